@@ -1,0 +1,13 @@
+// The one header system code includes for the Windows services it calls: windowing, messages,
+// time, threads, resources, GDI, DirectDraw and wave output. On Windows it is the SDK; elsewhere
+// it is our own stand-in, with the same names, signatures, constants and structure fields.
+#pragma once
+
+#ifdef _WIN32
+#include <windows.h>
+#include <ddraw.h>
+#include <mmsystem.h>
+#else
+#include "platform/win32/types.h"
+#include "platform/win32/kernel.h"
+#endif

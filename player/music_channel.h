@@ -1,0 +1,74 @@
+// The playing state of one pattern channel between two ticks.
+#pragma once
+
+#include "player/mixer.h"
+#include "player/song.h"
+
+#include <cstdint>
+
+// updateFlags bits: what UpdateVoice pushes into the channel's voice at the end of a tick.
+enum : std::uint8_t {
+    FrequencyChanged = 1,
+    VolumeChanged = 2,
+    PanningChanged = 4,
+    StartSample = 8,
+    StopVoice = 32,
+};
+
+struct MusicChannel {
+    std::uint8_t keyIndex;
+    std::uint8_t updateFlags;
+    MixerVoice* voice;
+    std::int32_t period;
+    std::int32_t volume;
+    std::int32_t panning;
+    std::int32_t volumeOffset;
+    std::int32_t periodOffset;
+    std::int32_t volEnvTick;
+    std::int32_t volEnvPoint;
+    std::int32_t volEnvValue;
+    std::int32_t volEnvOutput;
+    std::int32_t volEnvStep;
+    std::uint8_t volEnvDone;
+    std::int32_t panEnvTick;
+    std::int32_t panEnvPoint;
+    std::int32_t panEnvValue;
+    std::int32_t panEnvOutput;
+    std::int32_t panEnvStep;
+    std::uint8_t panEnvDone;
+    std::int32_t fadeoutVolume;
+    std::int32_t autoVibratoPosition;
+    std::int32_t autoVibratoSweep;
+    std::uint8_t keyOff;
+    std::uint8_t instrumentIndex;
+    std::uint8_t realNote;
+    std::int32_t notePeriod;
+    std::uint8_t lastEffect;
+    std::int32_t sampleOffset;
+    std::uint8_t portaDownSpeed;
+    std::uint8_t portaUpSpeed;
+    std::uint8_t extraFineDown;
+    std::uint8_t extraFineUp;
+    std::uint8_t volumeSlide;
+    std::uint8_t panningSlide;
+    std::uint8_t retrigAction;
+    std::uint8_t retrigInterval;
+    std::int32_t portaTarget;
+    std::uint8_t portaSpeed;
+    std::int8_t vibPosition;
+    std::uint8_t vibSpeed;
+    std::uint8_t vibDepth;
+    std::int8_t tremPosition;
+    std::uint8_t tremSpeed;
+    std::uint8_t tremDepth;
+    std::uint8_t tremorCounter;
+    std::uint8_t tremorOn;
+    std::uint8_t tremorOff;
+};
+
+constexpr int MaxChannels = 32;
+
+extern MusicChannel channels[MaxChannels];
+
+// All-zero instrument: stands for any instrument number beyond the Song's instruments.
+extern Instrument EmptyInstrument;
