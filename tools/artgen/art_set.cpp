@@ -1,0 +1,27 @@
+#include "tools/artgen/art_set.h"
+
+#include "tools/artgen/background.h"
+#include "tools/artgen/ball.h"
+#include "tools/artgen/bmp_writer.h"
+#include "tools/artgen/credit_strips.h"
+#include "tools/artgen/font_atlas.h"
+#include "tools/artgen/icon.h"
+#include "tools/artgen/scroll_text.h"
+
+namespace artgen {
+
+std::vector<ArtFile> MakeArtSet() {
+    std::vector<ArtFile> files;
+    files.push_back({"background.bmp", EncodeBmp(Quantize(MakeBackground()))});
+    files.push_back({"font.bmp", EncodeBmp(Quantize(MakeFontAtlas()))});
+    for (const CreditStrip& strip : CreditStrips())
+        files.push_back({"credits-" + std::to_string(strip.resource) + ".bmp",
+                         EncodeBmp(Quantize(MakeCreditStrip(strip)))});
+    files.push_back({"ball.bmp", EncodeBmp(Quantize(MakeBall()))});
+    files.push_back({"intro.ico", EncodeIco(MakeIconImages())});
+    const std::string text = ScrollText();
+    files.push_back({"scroll-text.txt", Bytes(text.begin(), text.end())});
+    return files;
+}
+
+} // namespace artgen

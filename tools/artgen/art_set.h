@@ -1,0 +1,18 @@
+#pragma once
+// Every file the generator makes, by the name it has under resources/art.
+
+#include "tools/artgen/byte_writer.h"
+
+#include <string>
+#include <vector>
+
+namespace artgen {
+
+struct ArtFile {
+    std::string name;
+    Bytes bytes;
+};
+
+std::vector<ArtFile> MakeArtSet();
+
+} // namespace artgen

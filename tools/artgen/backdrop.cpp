@@ -1,0 +1,92 @@
+#include "tools/artgen/backdrop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace artgen {
+
+namespace {
+
+constexpr float kHorizon = 324.0f; // just below the scroller's band
+constexpr float kFocalLength = 260.0f;
+constexpr float kLineHalfWidth = 0.035f; // grid lines, in floor units
+constexpr int kGridSubsamples = 4;
+constexpr int kStarCount = 260;
+constexpr Colour kSkyTop{10, 8, 40};
+constexpr Colour kSkyLow{70, 18, 96};
+constexpr Colour kFloorNear{22, 6, 44};
+constexpr Colour kHaze{150, 40, 140};
+constexpr Colour kGridLine{255, 60, 200};
+
+// A small fixed-seed generator, so the stars land in the same places on every run.
+class Random {
+  public:
+    uint32_t Next() {
+        state_ = state_ * 1664525u + 1013904223u;
+        return state_ >> 8;
+    }
+    float Unit() { return static_cast<float>(Next() & 0xFFFF) / 65536.0f; }
+
+  private:
+    uint32_t state_ = 0x4B415652; // "KAVR"
+};
+
+Colour SkyColour(float y) {
+    const float t = std::clamp(y / kHorizon, 0.0f, 1.0f);
+    return Mix(kSkyTop, kSkyLow, t * t);
+}
+
+bool OnGridLine(float value) {
+    return std::fabs(value - std::round(value)) < kLineHalfWidth;
+}
+
+// Perspective floor: a screen row below the horizon is a depth, a column a sideways offset.
+Colour FloorColour(float x, float y) {
+    int lit = 0;
+    for (int sy = 0; sy < kGridSubsamples; ++sy) {
+        for (int sx = 0; sx < kGridSubsamples; ++sx) {
+            const float px = x + (sx + 0.5f) / kGridSubsamples;
+            const float py = y + (sy + 0.5f) / kGridSubsamples;
+            const float depth = kFocalLength / (py - kHorizon);
+            const float side = (px - 320.0f) * depth / kFocalLength * 2.0f;
+            lit += OnGridLine(depth * 0.5f) || OnGridLine(side);
+        }
+    }
+    const float nearness = std::clamp((y - kHorizon) / (480.0f - kHorizon), 0.0f, 1.0f);
+    const Colour floor = Mix(kHaze, kFloorNear, std::sqrt(nearness));
+    const float line = static_cast<float>(lit) / (kGridSubsamples * kGridSubsamples);
+    return Mix(floor, kGridLine, line * (0.35f + 0.65f * nearness));
+}
+
+void PaintStars(Canvas& canvas) {
+    Random random;
+    for (int i = 0; i < kStarCount; ++i) {
+        const int x = static_cast<int>(random.Unit() * canvas.Width());
+        const int y = static_cast<int>(random.Unit() * random.Unit() * (kHorizon - 8));
+        const float brightness = 0.3f + 0.7f * random.Unit() * (1.0f - y / kHorizon);
+        const Colour star = Scale({200, 220, 255}, brightness);
+        canvas.At(x, y) = Add(canvas.At(x, y), star);
+        if (brightness > 0.75f) {
+            // The brightest stars twinkle with a small cross.
+            for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+                if (canvas.Contains(x + dx, y + dy))
+                    canvas.At(x + dx, y + dy) = Add(canvas.At(x + dx, y + dy), Scale(star, 0.4f));
+        }
+    }
+}
+
+} // namespace
+
+void PaintBackdrop(Canvas& canvas) {
+    for (int y = 0; y < canvas.Height(); ++y) {
+        for (int x = 0; x < canvas.Width(); ++x) {
+            const float fy = static_cast<float>(y);
+            canvas.At(x, y) =
+                fy < kHorizon ? SkyColour(fy) : FloorColour(static_cast<float>(x), fy);
+        }
+    }
+    PaintStars(canvas);
+}
+
+} // namespace artgen

@@ -1,0 +1,13 @@
+#pragma once
+// The 640 × 480 background: scenery, the title and the framed black stage.
+
+#include "tools/artgen/canvas.h"
+
+namespace artgen {
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+
+Canvas MakeBackground();
+
+} // namespace artgen

@@ -1,0 +1,30 @@
+#pragma once
+// A glyph's pattern as a grid of cells. Each smoothing pass doubles the grid with the scale2x rule,
+// which rounds off the stair steps of diagonals for large letters.
+
+#include "tools/artgen/glyph_patterns.h"
+
+#include <vector>
+
+namespace artgen {
+
+class GlyphGrid {
+  public:
+    GlyphGrid(const GlyphPattern& pattern, int smoothingPasses);
+
+    int Columns() const { return columns_; }
+    int Rows() const { return rows_; }
+    bool Ink(int column, int row) const;
+    // Empty glyphs have no ink columns: FirstInkColumn() > LastInkColumn().
+    int FirstInkColumn() const;
+    int LastInkColumn() const;
+
+  private:
+    void Smooth();
+
+    int columns_;
+    int rows_;
+    std::vector<bool> cells_;
+};
+
+} // namespace artgen
