@@ -10,7 +10,7 @@ namespace {
 
 constexpr float kHorizon = 324.0f; // just below the scroller's band
 constexpr float kFocalLength = 260.0f;
-constexpr float kLineHalfWidth = 0.035f; // grid lines, in floor units
+constexpr float kLineHalfWidth = 0.025f; // grid lines, in floor units
 constexpr int kGridSubsamples = 4;
 constexpr int kStarCount = 260;
 constexpr Colour kSkyTop{10, 8, 40};
@@ -56,7 +56,9 @@ Colour FloorColour(float x, float y) {
     const float nearness = std::clamp((y - kHorizon) / (480.0f - kHorizon), 0.0f, 1.0f);
     const Colour floor = Mix(kHaze, kFloorNear, std::sqrt(nearness));
     const float line = static_cast<float>(lit) / (kGridSubsamples * kGridSubsamples);
-    return Mix(floor, kGridLine, line * (0.35f + 0.65f * nearness));
+    // Far away the lines crowd closer than a pixel; let them melt into the haze instead.
+    const float visible = std::clamp((y - kHorizon) / 36.0f, 0.0f, 1.0f);
+    return Mix(floor, kGridLine, line * visible * (0.45f + 0.55f * nearness));
 }
 
 void PaintStars(Canvas& canvas) {

@@ -37,34 +37,40 @@ struct Box {
     size_t begin, end;
 };
 
-int WidestChannel(const std::vector<Entry>& entries, Box box, int* range) {
-    int best = 0;
-    *range = -1;
-    for (int channel = 0; channel < 3; ++channel) {
-        int low = 255, high = 0;
-        for (size_t i = box.begin; i < box.end; ++i) {
-            low = std::min<int>(low, Channel(entries[i].colour, channel));
-            high = std::max<int>(high, Channel(entries[i].colour, channel));
-        }
-        if (high - low > *range) {
-            *range = high - low;
-            best = channel;
+// Squared error of the box's pixels around their mean, per channel.
+std::array<double, 3> ChannelErrors(const std::vector<Entry>& entries, Box box) {
+    double count = 0, sum[3] = {}, squares[3] = {};
+    for (size_t i = box.begin; i < box.end; ++i) {
+        const double n = static_cast<double>(entries[i].count);
+        count += n;
+        for (int channel = 0; channel < 3; ++channel) {
+            const double value = Channel(entries[i].colour, channel);
+            sum[channel] += n * value;
+            squares[channel] += n * value * value;
         }
     }
-    return best;
+    std::array<double, 3> errors{};
+    for (int channel = 0; channel < 3; ++channel)
+        errors[channel] = squares[channel] - sum[channel] * sum[channel] / count;
+    return errors;
 }
 
-// Splits the box with the widest channel at the median of its pixels; false when none can split.
-bool SplitWidestBox(std::vector<Entry>& entries, std::vector<Box>& boxes) {
+// Splits the box whose pixels stray furthest from its mean, across its worst channel, at the
+// median of its pixels; false when no box can split. Large smooth gradients get many colours.
+bool SplitWorstBox(std::vector<Entry>& entries, std::vector<Box>& boxes) {
     size_t chosen = boxes.size();
-    int chosenRange = 0, chosenChannel = 0;
+    double chosenError = 0;
+    int chosenChannel = 0;
     for (size_t b = 0; b < boxes.size(); ++b) {
-        int range = 0;
-        int channel = WidestChannel(entries, boxes[b], &range);
-        if (boxes[b].end - boxes[b].begin > 1 && range > chosenRange) {
+        if (boxes[b].end - boxes[b].begin < 2)
+            continue;
+        const std::array<double, 3> errors = ChannelErrors(entries, boxes[b]);
+        const double total = errors[0] + errors[1] + errors[2];
+        if (total > chosenError) {
             chosen = b;
-            chosenRange = range;
-            chosenChannel = channel;
+            chosenError = total;
+            chosenChannel =
+                static_cast<int>(std::max_element(errors.begin(), errors.end()) - errors.begin());
         }
     }
     if (chosen == boxes.size())
@@ -129,7 +135,7 @@ IndexedImage Quantize(const Canvas& canvas) {
     if (!entries.empty())
         boxes.push_back({0, entries.size()});
     while (boxes.size() < std::min<size_t>(kMaxVisibleColours, entries.size()) &&
-           SplitWidestBox(entries, boxes)) {
+           SplitWorstBox(entries, boxes)) {
     }
 
     IndexedImage image;

@@ -1,6 +1,6 @@
 #include "tools/artgen/stage_frame.h"
 
-#include "tools/artgen/house_style.h"
+#include "tools/artgen/chrome_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,13 +37,20 @@ float SmoothUnion(float a, float b, float radius) {
     return b + (a - b) * h - radius * h * (1.0f - h);
 }
 
-// The tube reflects the same sky-over-ground chrome as the letters.
+// The tube reflects a soft sky above and the pink floor below.
+const std::vector<GradientStop> kTubeReflection = {
+    {0.0f, {235, 245, 255}},
+    {0.45f, {120, 170, 240}},
+    {0.6f, {190, 140, 235}},
+    {1.0f, {255, 120, 200}},
+};
+
 Colour TubeColour(float across, float normalX, float normalY) {
     const float height = std::sqrt(std::max(0.0f, 1.0f - across * across));
     const float nx = normalX * across, ny = normalY * across, nz = height;
     // Reflected view ray: its vertical part picks the colour from the chrome gradient.
     const float reflectedY = 2.0f * nz * ny;
-    Colour colour = SampleGradient(LetterStyle().face, 0.5f + 0.55f * reflectedY);
+    Colour colour = SampleGradient(kTubeReflection, 0.5f + 0.55f * reflectedY);
     const float lx = -0.45f, ly = -0.6f, lz = 0.66f;
     const float diffuse = std::max(0.0f, nx * lx + ny * ly + nz * lz);
     colour = Scale(colour, 0.45f + 0.6f * diffuse);
