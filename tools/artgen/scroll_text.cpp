@@ -8,14 +8,14 @@ namespace {
 
 // No double quotes or backslashes, so the line can sit in a resource script's string table as is.
 constexpr const char* kText =
-    "Hello and welcome to the KAVRIN intro!     "
-    "What you see: 54 shaded balls swirling on sine paths behind a framed stage, "
-    "this wavy scroller and four credit strips coming up next.     "
-    "What you hear: an XM module played by our very own player - "
-    "pattern engine, envelopes, volume ramps and a floating-point mixer at 44100 Hz.     "
-    "Every pixel and every note lives inside the program itself.     "
-    "Greetings to everyone who still writes intros just for fun!     "
-    "Press ESC to leave...     wrapping round!     ";
+    "Hello and welcome to the KAVRIN intro!    "
+    "What you see: 54 shaded balls swirling on sine paths across a black stage, this wavy "
+    "scroller and four credit strips after it.    "
+    "What you hear: an XM module played by our own player, with its pattern engine, "
+    "envelopes, volume ramps and a floating-point mixer at 44100 Hz.    "
+    "Every picture was painted by code; all pixels and notes live inside the program.    "
+    "Greetings to all who still make intros for fun!    "
+    "Press ESC to leave...    and now, the credits!    ";
 
 } // namespace
 
