@@ -4,6 +4,9 @@ namespace artgen {
 
 namespace {
 
+constexpr Colour kOutline{28, 14, 70};
+constexpr Colour kShadow{14, 8, 40};
+
 // Sky above a dark horizon, warm metal below: the classic chrome.
 std::vector<GradientStop> ChromeFace() {
     return {
@@ -15,29 +18,25 @@ std::vector<GradientStop> ChromeFace() {
 
 } // namespace
 
+// 17 × 17 cells leave no room for a drop shadow.
 ChromeStyle LetterStyle() {
-    ChromeStyle style;
-    style.columnWidth = 3;
-    style.rowHeight = 2;
-    style.letterGap = 3;
-    style.face = ChromeFace();
-    style.outline = {28, 14, 70};
-    style.shadow = {14, 8, 40};
-    style.dropShadow = false;
-    return style;
+    return {.columnWidth = 3,
+            .rowHeight = 2,
+            .letterGap = 3,
+            .face = ChromeFace(),
+            .outline = kOutline,
+            .shadow = kShadow};
 }
 
 ChromeStyle TitleStyle() {
-    ChromeStyle style;
-    style.smoothingPasses = 1;
-    style.columnWidth = 4;
-    style.rowHeight = 3;
-    style.letterGap = 8;
-    style.face = ChromeFace();
-    style.outline = {28, 14, 70};
-    style.shadow = {14, 8, 40};
-    style.dropShadow = true;
-    return style;
+    return {.smoothingPasses = 1,
+            .columnWidth = 4,
+            .rowHeight = 3,
+            .letterGap = 8,
+            .face = ChromeFace(),
+            .outline = kOutline,
+            .shadow = kShadow,
+            .dropShadow = true};
 }
 
 } // namespace artgen
