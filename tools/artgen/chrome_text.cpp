@@ -11,7 +11,10 @@ namespace {
 constexpr int kSpaceColumns = 3; // in pattern columns
 
 GlyphGrid GridOf(char c, const ChromeStyle& style) {
-    return GlyphGrid(PatternFor(static_cast<unsigned char>(c)), style.smoothingPasses);
+    GlyphGrid grid(PatternFor(static_cast<unsigned char>(c)), style.smoothingPasses);
+    if (style.bold)
+        grid.Embolden();
+    return grid;
 }
 
 int AdvanceOf(const GlyphGrid& grid, const ChromeStyle& style) {

@@ -18,6 +18,7 @@ Colour SampleGradient(const std::vector<GradientStop>& stops, float at);
 
 struct ChromeStyle {
     int smoothingPasses = 0; // each doubles the pattern's grid (see GlyphGrid)
+    bool bold = false;       // strokes one grid cell thicker
     int columnWidth = 2;     // pixels per grid column
     int rowHeight = 2;       // pixels per grid row
     int letterGap = 2;       // pixels between the ink of neighbouring letters

@@ -33,6 +33,16 @@ int GlyphGrid::LastInkColumn() const {
     return -1;
 }
 
+void GlyphGrid::Embolden() {
+    std::vector<bool> bold(static_cast<size_t>(columns_ + 1) * rows_);
+    for (int row = 0; row < rows_; ++row)
+        for (int column = 0; column <= columns_; ++column)
+            bold[static_cast<size_t>(row) * (columns_ + 1) + column] =
+                Ink(column, row) || Ink(column - 1, row);
+    cells_ = std::move(bold);
+    ++columns_;
+}
+
 void GlyphGrid::Smooth() {
     std::vector<bool> doubled(cells_.size() * 4);
     const int width = columns_ * 2;

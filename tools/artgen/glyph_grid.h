@@ -1,6 +1,7 @@
 #pragma once
 // A glyph's pattern as a grid of cells. Each smoothing pass doubles the grid with the scale2x rule,
-// which rounds off the stair steps of diagonals for large letters.
+// which rounds off the stair steps of diagonals for large letters; emboldening then thickens the
+// thin strokes that leaves.
 
 #include "tools/artgen/glyph_patterns.h"
 
@@ -11,6 +12,9 @@ namespace artgen {
 class GlyphGrid {
   public:
     GlyphGrid(const GlyphPattern& pattern, int smoothingPasses);
+
+    // Thickens every stroke by one cell to the right.
+    void Embolden();
 
     int Columns() const { return columns_; }
     int Rows() const { return rows_; }

@@ -30,6 +30,7 @@ ChromeStyle LetterStyle() {
 
 ChromeStyle TitleStyle() {
     return {.smoothingPasses = 1,
+            .bold = true,
             .columnWidth = 4,
             .rowHeight = 3,
             .letterGap = 8,
