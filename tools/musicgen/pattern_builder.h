@@ -1,0 +1,82 @@
+// Notes, effect numbers, volume-column bytes and a builder that fills one pattern.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "xm_writer.h"
+
+namespace musicgen {
+
+enum Effect : uint8_t {
+    kArpeggio = 0,
+    kPortaUp = 1,
+    kPortaDown = 2,
+    kTonePorta = 3,
+    kVibrato = 4,
+    kTonePortaSlide = 5,
+    kVibratoSlide = 6,
+    kTremolo = 7,
+    kSetPanning = 8,
+    kSampleOffset = 9,
+    kVolumeSlide = 10,
+    kPositionJump = 11,
+    kSetVolume = 12,
+    kPatternBreak = 13,
+    kSpeedTempo = 15,
+    kGlobalVolume = 16,
+    kGlobalVolumeSlide = 17,
+    kKeyOffEffect = 20,
+    kEnvelopePosition = 21,
+    kPanningSlide = 25,
+    kMultiRetrig = 27,
+    kTremor = 29,
+    kExtraFinePorta = 33,
+};
+
+constexpr uint8_t kKeyOffNote = 97;
+
+// Volume-column bytes.
+constexpr uint8_t VolumeSet(int volume) {
+    return static_cast<uint8_t>(0x10 + volume);
+}
+constexpr uint8_t VolumeDown(int step) {
+    return static_cast<uint8_t>(0x60 + step);
+}
+constexpr uint8_t VolumeUp(int step) {
+    return static_cast<uint8_t>(0x70 + step);
+}
+constexpr uint8_t VibratoSpeed(int speed) {
+    return static_cast<uint8_t>(0xA0 + speed);
+}
+constexpr uint8_t VibratoDepth(int depth) {
+    return static_cast<uint8_t>(0xB0 + depth);
+}
+constexpr uint8_t PanningSet(int sixteenth) {
+    return static_cast<uint8_t>(0xC0 + sixteenth);
+}
+constexpr uint8_t PortaTo(int speed) {
+    return static_cast<uint8_t>(0xF0 + speed);
+}
+
+// "C-4", "G#5": the XM note number (C-0 = 1). Throws on anything else.
+uint8_t NoteNumber(std::string_view name);
+
+class PatternBuilder {
+  public:
+    PatternBuilder(int channelCount, int rows);
+
+    int rows() const { return pattern_.rows; }
+    XmCell& At(int row, int channel);
+    void Note(int row, int channel, uint8_t note, uint8_t instrument, uint8_t volume = 0);
+    void Effect(int row, int channel, uint8_t effect, uint8_t parameter);
+    // Puts a song-wide effect (speed, global volume, jumps) into the first free effect slot.
+    void SongEffect(int row, uint8_t effect, uint8_t parameter);
+    XmPattern Take() { return std::move(pattern_); }
+
+  private:
+    int channelCount_;
+    XmPattern pattern_;
+};
+
+} // namespace musicgen
