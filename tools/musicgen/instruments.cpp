@@ -1,28 +1,53 @@
 #include "instruments.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "synth.h"
 
 namespace musicgen {
 namespace {
 
+using xmwriter::XmEnvelope;
+
 double Seconds(size_t frame, double rate) {
     return static_cast<double>(frame) / rate;
 }
 
-XmSample MakeSample(const char* name, const Wave& wave, bool sixteenBit) {
+XmSample MakeSample(const char* name, const Wave& wave, int bits) {
     XmSample sample;
     sample.name = name;
-    sample.data = ToPcm(wave, sixteenBit);
-    sample.sixteenBit = sixteenBit;
+    sample.data = ToPcm(wave, bits);
+    sample.bits = static_cast<uint8_t>(bits);
     return sample;
 }
 
-void SetLoop(XmSample& sample, XmLoop loop, uint32_t start, uint32_t length) {
-    sample.loop = loop;
+enum LoopType : uint8_t { kForwardLoop = 1, kPingPongLoop = 2 };
+
+void SetLoop(XmSample& sample, LoopType type, uint32_t start, uint32_t length) {
+    if (start + length > sample.data.size())
+        throw std::logic_error("loop beyond the sample");
+    sample.loopType = type;
     sample.loopStart = start;
     sample.loopLength = length;
+}
+
+// Envelope points as (tick, value); a negative index leaves sustain or loop off.
+XmEnvelope Envelope(std::vector<std::pair<uint16_t, uint16_t>> points, int sustain, int loopStart,
+                    int loopEnd) {
+    XmEnvelope envelope;
+    envelope.points = std::move(points);
+    envelope.type = 1;
+    if (sustain >= 0) {
+        envelope.type |= 2;
+        envelope.sustainPoint = static_cast<uint8_t>(sustain);
+    }
+    if (loopStart >= 0) {
+        envelope.type |= 4;
+        envelope.loopStart = static_cast<uint8_t>(loopStart);
+        envelope.loopEnd = static_cast<uint8_t>(loopEnd);
+    }
+    return envelope;
 }
 
 XmInstrument SingleSampleInstrument(const char* name, XmSample sample) {
@@ -47,7 +72,7 @@ XmInstrument Kick() {
         wave[n] = std::tanh(1.6 * (body + click));
     }
     Normalize(wave, 0.97);
-    XmSample sample = MakeSample("kick", wave, true);
+    XmSample sample = MakeSample("kick", wave, 16);
     TuneDrum(sample, rate);
     return SingleSampleInstrument("Kick", sample);
 }
@@ -68,7 +93,7 @@ XmInstrument Snare() {
         wave[n] = shell + 0.55 * wires[n] * std::exp(-t / 0.10);
     }
     Normalize(wave, 0.95);
-    XmSample sample = MakeSample("snare", wave, false);
+    XmSample sample = MakeSample("snare", wave, 8);
     TuneDrum(sample, rate);
     return SingleSampleInstrument("Snare", sample);
 }
@@ -94,8 +119,8 @@ XmInstrument Hats() {
     const double rate = 44100;
     XmInstrument instrument;
     instrument.name = "Hats";
-    XmSample closed = MakeSample("closed hat", HatWave(rate, 0.09, 0.016, 13), false);
-    XmSample open = MakeSample("open hat", HatWave(rate, 0.5, 0.15, 17), false);
+    XmSample closed = MakeSample("closed hat", HatWave(rate, 0.09, 0.016, 13), 8);
+    XmSample open = MakeSample("open hat", HatWave(rate, 0.5, 0.15, 17), 8);
     TuneDrum(closed, rate);
     TuneDrum(open, rate);
     instrument.samples = {closed, open};
@@ -122,11 +147,11 @@ XmInstrument Bass() {
         return LowPassGain(partials[p].cycles * rate / period, cutoff, 1.5);
     });
     Normalize(wave, 0.95);
-    XmSample sample = MakeSample("saw bass", wave, true);
-    SetLoop(sample, XmLoop::Forward, period * attackCycles, period);
+    XmSample sample = MakeSample("saw bass", wave, 16);
+    SetLoop(sample, kForwardLoop, period * attackCycles, period);
     TuneSample(sample, rate, rate / period);
     XmInstrument instrument = SingleSampleInstrument("Bass", sample);
-    instrument.volumeEnvelope = {{{0, 64}, {6, 54}, {30, 44}, {40, 0}}, 2, -1, -1};
+    instrument.volumeEnvelope = Envelope({{0, 64}, {6, 54}, {30, 44}, {40, 0}}, 2, -1, -1);
     instrument.fadeout = 0x400;
     return instrument;
 }
@@ -153,8 +178,8 @@ XmSample PadSample(const char* name) {
     const int halfPeriod = 6744; // 160 cycles of middle C in twice this length
     Wave wave =
         DetunedSaws(rate, halfPeriod, {{159, 0.8}, {160, 1.0}, {161, 0.8}, {80, 0.45}}, 2200, 23);
-    XmSample sample = MakeSample(name, wave, true);
-    SetLoop(sample, XmLoop::PingPong, 0, halfPeriod);
+    XmSample sample = MakeSample(name, wave, 16);
+    SetLoop(sample, kPingPongLoop, 0, halfPeriod);
     TuneSample(sample, rate, 160 * rate / (2.0 * halfPeriod));
     return sample;
 }
@@ -162,8 +187,9 @@ XmSample PadSample(const char* name) {
 XmInstrument Pad() {
     XmInstrument instrument = SingleSampleInstrument("Pad", PadSample("saw pad"));
     // Swell in, then breathe slowly; the fade-out is the release.
-    instrument.volumeEnvelope = {{{0, 0}, {24, 60}, {48, 48}, {96, 56}, {144, 48}}, -1, 2, 4};
-    instrument.panningEnvelope = {{{0, 32}, {96, 42}, {192, 22}, {288, 32}}, -1, 0, 3};
+    instrument.volumeEnvelope =
+        Envelope({{0, 0}, {24, 60}, {48, 48}, {96, 56}, {144, 48}}, -1, 2, 4);
+    instrument.panningEnvelope = Envelope({{0, 32}, {96, 42}, {192, 22}, {288, 32}}, -1, 0, 3);
     instrument.vibratoType = 0;
     instrument.vibratoSweep = 0;
     instrument.vibratoDepth = 2;
@@ -175,8 +201,8 @@ XmInstrument Pad() {
 // The same pad through a rhythmic gate: one on/off cycle per row at six ticks per row.
 XmInstrument Gate() {
     XmInstrument instrument = SingleSampleInstrument("Gate", PadSample("gated pad"));
-    instrument.volumeEnvelope = {{{0, 64}, {2, 58}, {3, 10}, {5, 6}, {6, 64}}, -1, 0, 4};
-    instrument.panningEnvelope = {{{0, 16}, {12, 48}, {24, 16}}, -1, 0, 2};
+    instrument.volumeEnvelope = Envelope({{0, 64}, {2, 58}, {3, 10}, {5, 6}, {6, 64}}, -1, 0, 4);
+    instrument.panningEnvelope = Envelope({{0, 16}, {12, 48}, {24, 16}}, -1, 0, 2);
     instrument.fadeout = 0x300;
     return instrument;
 }
@@ -200,12 +226,12 @@ XmInstrument Lead() {
         return LowPassGain(partials[p].cycles * rate / period, 3500, 0.8);
     });
     Normalize(wave, 0.9);
-    XmSample sample = MakeSample("pulse lead", wave, true);
-    SetLoop(sample, XmLoop::Forward, 0, period);
+    XmSample sample = MakeSample("pulse lead", wave, 16);
+    SetLoop(sample, kForwardLoop, 0, period);
     TuneSample(sample, rate, 100 * rate / period);
     XmInstrument instrument = SingleSampleInstrument("Lead", sample);
-    instrument.volumeEnvelope = {{{0, 0}, {2, 64}, {12, 50}, {30, 0}}, 2, -1, -1};
-    instrument.panningEnvelope = {{{0, 26}, {6, 32}, {24, 40}}, 1, -1, -1};
+    instrument.volumeEnvelope = Envelope({{0, 0}, {2, 64}, {12, 50}, {30, 0}}, 2, -1, -1);
+    instrument.panningEnvelope = Envelope({{0, 26}, {6, 32}, {24, 40}}, 1, -1, -1);
     instrument.vibratoType = 0;
     instrument.vibratoSweep = 48;
     instrument.vibratoDepth = 5;
@@ -228,11 +254,11 @@ XmInstrument Bell() {
         wave[n] = tone * std::exp(-t / 0.55) * std::min(1.0, t / 0.002);
     }
     Normalize(wave, 0.9);
-    XmSample sample = MakeSample("fm bell", wave, true);
+    XmSample sample = MakeSample("fm bell", wave, 16);
     TuneSample(sample, rate, carrier);
     XmInstrument instrument = SingleSampleInstrument("Bell", sample);
-    instrument.volumeEnvelope = {{{0, 64}, {8, 56}, {60, 30}, {200, 0}}, -1, -1, -1};
-    instrument.panningEnvelope = {{{0, 22}, {24, 42}, {48, 22}}, -1, 0, 2};
+    instrument.volumeEnvelope = Envelope({{0, 64}, {8, 56}, {60, 30}, {200, 0}}, -1, -1, -1);
+    instrument.panningEnvelope = Envelope({{0, 22}, {24, 42}, {48, 22}}, -1, 0, 2);
     instrument.fadeout = 0x100;
     return instrument;
 }
@@ -254,11 +280,11 @@ XmInstrument Pluck() {
                            0.9);
     });
     Normalize(wave, 0.9);
-    XmSample sample = MakeSample("pluck", wave, false);
-    SetLoop(sample, XmLoop::PingPong, period * brightCycles, period / 2);
+    XmSample sample = MakeSample("pluck", wave, 8);
+    SetLoop(sample, kPingPongLoop, period * brightCycles, period / 2);
     TuneSample(sample, rate, rate / period);
     XmInstrument instrument = SingleSampleInstrument("Pluck", sample);
-    instrument.volumeEnvelope = {{{0, 64}, {3, 44}, {18, 20}, {40, 0}}, -1, -1, -1};
+    instrument.volumeEnvelope = Envelope({{0, 64}, {3, 44}, {18, 20}, {40, 0}}, -1, -1, -1);
     instrument.fadeout = 0x400;
     return instrument;
 }
@@ -273,8 +299,8 @@ XmInstrument Zap() {
         wave[n] = std::sin(angle) + 0.2 * std::sin(2 * angle);
     }
     Normalize(wave, 0.9);
-    XmSample sample = MakeSample("sine", wave, false);
-    SetLoop(sample, XmLoop::Forward, 0, period);
+    XmSample sample = MakeSample("sine", wave, 8);
+    SetLoop(sample, kForwardLoop, 0, period);
     TuneSample(sample, rate, rate / period);
     XmInstrument instrument = SingleSampleInstrument("Zap", sample);
     instrument.fadeout = 0x200;

@@ -3,9 +3,11 @@
 
 #include <vector>
 
-#include "xm_writer.h"
+#include "tools/xmwriter/xm_writer.h"
 
 namespace musicgen {
+
+using xmwriter::XmInstrument;
 
 // Instrument numbers as the patterns use them (1-based).
 enum InstrumentNumber : uint8_t {

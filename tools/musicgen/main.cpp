@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "song.h"
-#include "xm_writer.h"
+#include "tools/xmwriter/xm_writer.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const std::vector<uint8_t> bytes = musicgen::EncodeXm(musicgen::ComposeSong());
+        const std::vector<uint8_t> bytes = xmwriter::WriteXm(musicgen::ComposeSong());
         std::ofstream out(argv[1], std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));

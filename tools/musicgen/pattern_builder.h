@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "xm_writer.h"
+#include "tools/xmwriter/xm_writer.h"
 
 namespace musicgen {
+
+using xmwriter::XmCell;
+using xmwriter::XmPattern;
 
 enum Effect : uint8_t {
     kArpeggio = 0,

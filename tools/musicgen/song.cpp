@@ -164,11 +164,13 @@ XmPattern WriteSection(const Section& section, const std::vector<SongEffectAt>& 
 XmModule ComposeSong() {
     XmModule module;
     module.name = "zorbel";
+    module.tracker = "musicgen";
     module.channelCount = kChannelCount;
     module.defaultSpeed = 6;
     module.defaultBpm = 120;
     module.restartPosition = kLoopOrder;
     const std::vector<Section> sections = Arrangement();
+    module.orders.clear();
     for (size_t order = 0; order < sections.size(); ++order) {
         module.orders.push_back(static_cast<uint8_t>(order));
         module.patterns.push_back(

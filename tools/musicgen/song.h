@@ -1,9 +1,11 @@
 // The composition: sections, parts and the order in which they play.
 #pragma once
 
-#include "xm_writer.h"
+#include "tools/xmwriter/xm_writer.h"
 
 namespace musicgen {
+
+using xmwriter::XmModule;
 
 XmModule ComposeSong();
 

@@ -38,13 +38,12 @@ void Normalize(Wave& wave, double peak) {
         value *= peak / largest;
 }
 
-std::vector<int16_t> ToPcm(const Wave& wave, bool sixteenBit) {
+std::vector<int16_t> ToPcm(const Wave& wave, int bits) {
     std::vector<int16_t> pcm;
     pcm.reserve(wave.size());
     for (double value : wave) {
         const double clamped = std::clamp(value, -1.0, 1.0);
-        const long scaled =
-            sixteenBit ? std::lround(clamped * 32767) : std::lround(clamped * 127) * 256;
+        const long scaled = std::lround(clamped * (bits == 16 ? 32767 : 127));
         pcm.push_back(static_cast<int16_t>(scaled));
     }
     return pcm;

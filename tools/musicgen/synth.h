@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "xm_writer.h"
+#include "tools/xmwriter/xm_writer.h"
 
 namespace musicgen {
+
+using xmwriter::XmSample;
 
 using Wave = std::vector<double>;
 
@@ -56,8 +58,8 @@ void HighPass(Wave& wave, int times);
 // Scales the wave so that its largest magnitude is `peak`.
 void Normalize(Wave& wave, double peak);
 
-// Converts -1..1 to 16-bit values; 8-bit samples are rounded to multiples of 256.
-std::vector<int16_t> ToPcm(const Wave& wave, bool sixteenBit);
+// Converts -1..1 to sample values of the given width (8 or 16 bits).
+std::vector<int16_t> ToPcm(const Wave& wave, int bits);
 
 // Sets relative note and fine-tune so that note C-4 plays a tone of `toneHz` recorded at
 // `sampleRate` at the pitch of middle C (for drums: so that C-4 plays the sample at its rate).
