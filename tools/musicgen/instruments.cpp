@@ -71,7 +71,7 @@ XmInstrument Kick() {
         const double click = noise.Next() * std::exp(-t / 0.0025) * 0.35;
         wave[n] = std::tanh(1.6 * (body + click));
     }
-    Normalize(wave, 0.97);
+    Normalize(wave, 0.85);
     XmSample sample = MakeSample("kick", wave, 16);
     TuneDrum(sample, rate);
     return SingleSampleInstrument("Kick", sample);

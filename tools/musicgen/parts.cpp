@@ -46,15 +46,15 @@ void OpenHat(PatternBuilder& pattern, int row, int volume) {
 
 void EighthHats(PatternBuilder& pattern, int from, int to) {
     for (int row = from; row < to; row += 2)
-        ClosedHat(pattern, row, row % 4 == 0 ? 0x14 : 0x0C);
+        ClosedHat(pattern, row, row % 4 == 0 ? 0x1A : 0x10);
 }
 
 void GrooveHats(PatternBuilder& pattern, int from, int to) {
     for (int row = from; row < to; ++row) {
         if (row % 4 == 2)
-            OpenHat(pattern, row, 0x1A);
+            OpenHat(pattern, row, 0x22);
         else
-            ClosedHat(pattern, row, row % 4 == 0 ? 0x16 : 0x09);
+            ClosedHat(pattern, row, row % 4 == 0 ? 0x1C : 0x0C);
     }
 }
 
@@ -76,9 +76,9 @@ void FullKit(PatternBuilder& pattern, const Section& section) {
     FourOnTheFloor(pattern, 0, section.rows);
     GrooveHats(pattern, 0, fillFrom);
     for (int row = 4; row < fillFrom; row += 8)
-        Snare(pattern, row, 0x2C);
+        Snare(pattern, row, 0x40);
     if (section.fill) {
-        Snare(pattern, fillFrom, 0x2C);
+        Snare(pattern, fillFrom, 0x40);
         Snare(pattern, fillFrom + 3, 0x18);
         SnareRoll(pattern, fillFrom + 4, section.rows, 0x20);
         ClosedHat(pattern, fillFrom + 2, 0x10);
@@ -151,14 +151,17 @@ void BuildBass(PatternBuilder& pattern, const Section& section) {
 
 // --- pads ---
 
-// Each chord note on its own channel; after the first chord the envelope position skips the
-// swell so that chord changes do not dip.
+// Each chord note on its own channel. A voice whose note stays from one chord to the next is
+// held, not struck again; a struck voice after the first chord skips the swell by moving its
+// envelope, so that chord changes do not dip.
 void PadChords(PatternBuilder& pattern, const Section& section, bool swellIn) {
     for (int bar = 0; bar < Bars(section); ++bar) {
         const int row = bar * kRowsPerBar;
         const Chord chord = ChordAt(section, row);
         for (int voice = 0; voice < 3; ++voice) {
-            pattern.Note(row, kPadChannel + voice, chord.pad[voice], kPad, VolumeSet(0x14));
+            if (bar > 0 && ChordAt(section, row - 1).pad[voice] == chord.pad[voice])
+                continue;
+            pattern.Note(row, kPadChannel + voice, chord.pad[voice], kPad, VolumeSet(0x16));
             if (bar > 0 || !swellIn)
                 pattern.Effect(row, kPadChannel + voice, kEnvelopePosition, 0x30);
         }
@@ -172,7 +175,7 @@ void TremoloPads(PatternBuilder& pattern, const Section& section) {
     for (int voice = 0; voice < 3; ++voice) {
         const int channel = kPadChannel + voice;
         for (int row = 1; row < last; ++row) {
-            if (row % kRowsPerBar == 0)
+            if (pattern.At(row, channel).note != 0)
                 continue;
             pattern.Effect(row, channel, kTremolo, row == 1 ? 0x34 : 0x00);
             if (row >= last - kRowsPerBar && row % 2 == 0)
@@ -258,7 +261,7 @@ void Riser(PatternBuilder& pattern, const Section& section) {
 
 // --- lead ---
 
-constexpr int kLeadVolume = 0x26;
+constexpr int kLeadVolume = 0x36;
 
 void LeadArticulation(PatternBuilder& pattern, const PhraseNote& note) {
     const int end = note.row + note.length;
@@ -274,6 +277,7 @@ void LeadArticulation(PatternBuilder& pattern, const PhraseNote& note) {
     }
     const int fadeFrom = marks.fade ? end - 2 : end;
     if (marks.vibrato) {
+        pattern.At(note.row + 1, kLeadChannel).volume = VibratoSpeed(5);
         pattern.Effect(note.row + 2, kLeadChannel, kVibrato, 0x53);
         for (int row = note.row + 3; row < fadeFrom; ++row)
             pattern.At(row, kLeadChannel).volume = VibratoDepth(3);
