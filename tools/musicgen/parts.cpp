@@ -177,7 +177,7 @@ void TremoloPads(PatternBuilder& pattern, const Section& section) {
         for (int row = 1; row < last; ++row) {
             if (pattern.At(row, channel).note != 0)
                 continue;
-            pattern.Effect(row, channel, kTremolo, row == 1 ? 0x34 : 0x00);
+            pattern.Effect(row, channel, kTremolo, row == 1 ? 0x43 : 0x00);
             if (row >= last - kRowsPerBar && row % 2 == 0)
                 pattern.At(row, channel).volume = VolumeDown(1);
         }
