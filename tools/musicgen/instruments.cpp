@@ -50,6 +50,14 @@ XmEnvelope Envelope(std::vector<std::pair<uint16_t, uint16_t>> points, int susta
     return envelope;
 }
 
+// A sine auto-vibrato that reaches its depth after `sweep` ticks.
+void SetAutoVibrato(XmInstrument& instrument, int sweep, int depth, int rate) {
+    instrument.vibratoType = 0;
+    instrument.vibratoSweep = static_cast<uint8_t>(sweep);
+    instrument.vibratoDepth = static_cast<uint8_t>(depth);
+    instrument.vibratoRate = static_cast<uint8_t>(rate);
+}
+
 XmInstrument SingleSampleInstrument(const char* name, XmSample sample) {
     XmInstrument instrument;
     instrument.name = name;
@@ -190,10 +198,7 @@ XmInstrument Pad() {
     instrument.volumeEnvelope =
         Envelope({{0, 0}, {24, 60}, {48, 48}, {96, 56}, {144, 48}}, -1, 2, 4);
     instrument.panningEnvelope = Envelope({{0, 32}, {96, 42}, {192, 22}, {288, 32}}, -1, 0, 3);
-    instrument.vibratoType = 0;
-    instrument.vibratoSweep = 0;
-    instrument.vibratoDepth = 2;
-    instrument.vibratoRate = 4;
+    SetAutoVibrato(instrument, 0, 2, 4);
     instrument.fadeout = 0x180;
     return instrument;
 }
@@ -232,10 +237,7 @@ XmInstrument Lead() {
     XmInstrument instrument = SingleSampleInstrument("Lead", sample);
     instrument.volumeEnvelope = Envelope({{0, 0}, {2, 64}, {12, 50}, {30, 0}}, 2, -1, -1);
     instrument.panningEnvelope = Envelope({{0, 26}, {6, 32}, {24, 40}}, 1, -1, -1);
-    instrument.vibratoType = 0;
-    instrument.vibratoSweep = 48;
-    instrument.vibratoDepth = 5;
-    instrument.vibratoRate = 9;
+    SetAutoVibrato(instrument, 48, 5, 9);
     instrument.fadeout = 0x300;
     return instrument;
 }

@@ -114,7 +114,7 @@ void GlidingBass(PatternBuilder& pattern, const Section& section) {
         pattern.Note(glide, kBassChannel, ChordNamed(section.chords[bar + 1]).bass, 0);
         pattern.Effect(glide, kBassChannel, kTonePorta, 0x08);
         for (int row = glide + 1; row < glide + 4; ++row)
-            pattern.At(row, kBassChannel).volume = PortaTo(0);
+            pattern.At(row, kBassChannel).volume = VolumeColumn(kPortaTo, 0);
     }
 }
 
@@ -179,7 +179,7 @@ void TremoloPads(PatternBuilder& pattern, const Section& section) {
                 continue;
             pattern.Effect(row, channel, kTremolo, row == 1 ? 0x43 : 0x00);
             if (row >= last - kRowsPerBar && row % 2 == 0)
-                pattern.At(row, channel).volume = VolumeDown(1);
+                pattern.At(row, channel).volume = VolumeColumn(kVolumeDown, 1);
         }
         pattern.Effect(last, channel, kKeyOffEffect, 0);
     }
@@ -194,7 +194,7 @@ void ChipArpeggio(PatternBuilder& pattern, const Section& section) {
         if (row % 4 == 0)
             pattern.Note(row, kArpChannel, chord.arp[0], kPluck, VolumeSet(0x18));
         if (row % 4 == 1)
-            pattern.At(row, kArpChannel).volume = PanningSet(row % 8 == 1 ? 4 : 11);
+            pattern.At(row, kArpChannel).volume = VolumeColumn(kPanningSet, row % 8 == 1 ? 4 : 11);
         pattern.Effect(row, kArpChannel, kArpeggio, chord.minor ? 0x37 : 0x47);
     }
 }
@@ -205,7 +205,8 @@ void Plucks(PatternBuilder& pattern, const Section& section) {
     for (int row = 0; row < section.rows; row += 2) {
         const int step = (row % kRowsPerBar) / 2;
         const Chord chord = ChordAt(section, row);
-        pattern.Note(row, kArpChannel, chord.arp[kOrder[step]], kPluck, PanningSet(3 + step));
+        pattern.Note(row, kArpChannel, chord.arp[kOrder[step]], kPluck,
+                     VolumeColumn(kPanningSet, 3 + step));
         pattern.Effect(row, kArpChannel, kSetVolume, step % 2 == 0 ? 0x16 : 0x10);
     }
 }
@@ -255,7 +256,7 @@ void Riser(PatternBuilder& pattern, const Section& section) {
     for (int row = from; row < section.rows; ++row) {
         pattern.Effect(row, kBellChannel, kPortaUp, row == from ? 0x06 : 0x00);
         if (row > from && row % 2 == 0)
-            pattern.At(row, kBellChannel).volume = VolumeUp(1);
+            pattern.At(row, kBellChannel).volume = VolumeColumn(kVolumeUp, 1);
     }
 }
 
@@ -277,10 +278,10 @@ void LeadArticulation(PatternBuilder& pattern, const PhraseNote& note) {
     }
     const int fadeFrom = marks.fade ? end - 2 : end;
     if (marks.vibrato) {
-        pattern.At(note.row + 1, kLeadChannel).volume = VibratoSpeed(5);
+        pattern.At(note.row + 1, kLeadChannel).volume = VolumeColumn(kVibratoSpeed, 5);
         pattern.Effect(note.row + 2, kLeadChannel, kVibrato, 0x53);
         for (int row = note.row + 3; row < fadeFrom; ++row)
-            pattern.At(row, kLeadChannel).volume = VibratoDepth(3);
+            pattern.At(row, kLeadChannel).volume = VolumeColumn(kVibratoDepth, 3);
     }
     for (int row = fadeFrom; row < end; ++row)
         pattern.Effect(row, kLeadChannel, kVibratoSlide, 0x03);

@@ -39,27 +39,20 @@ enum Effect : uint8_t {
 
 constexpr uint8_t kKeyOffNote = 97;
 
-// Volume-column bytes.
+// Volume-column bytes: VolumeSet takes 0..64; the other commands carry 0..15 in the low nibble.
+enum VolumeCommand : uint8_t {
+    kVolumeDown = 0x60,
+    kVolumeUp = 0x70,
+    kVibratoSpeed = 0xA0,
+    kVibratoDepth = 0xB0,
+    kPanningSet = 0xC0,
+    kPortaTo = 0xF0,
+};
 constexpr uint8_t VolumeSet(int volume) {
     return static_cast<uint8_t>(0x10 + volume);
 }
-constexpr uint8_t VolumeDown(int step) {
-    return static_cast<uint8_t>(0x60 + step);
-}
-constexpr uint8_t VolumeUp(int step) {
-    return static_cast<uint8_t>(0x70 + step);
-}
-constexpr uint8_t VibratoSpeed(int speed) {
-    return static_cast<uint8_t>(0xA0 + speed);
-}
-constexpr uint8_t VibratoDepth(int depth) {
-    return static_cast<uint8_t>(0xB0 + depth);
-}
-constexpr uint8_t PanningSet(int sixteenth) {
-    return static_cast<uint8_t>(0xC0 + sixteenth);
-}
-constexpr uint8_t PortaTo(int speed) {
-    return static_cast<uint8_t>(0xF0 + speed);
+constexpr uint8_t VolumeColumn(VolumeCommand command, int value) {
+    return static_cast<uint8_t>(command + value);
 }
 
 // "C-4", "G#5": the XM note number (C-0 = 1). Throws on anything else.
