@@ -118,16 +118,36 @@ void GlidingBass(PatternBuilder& pattern, const Section& section) {
     }
 }
 
-// Eighths alternating root and octave; the last eighth of a bar is a darker ghost note
-// started further into the sample.
-void DrivingBass(PatternBuilder& pattern, const Section& section) {
+struct BassStep {
+    int row; // within the bar
+    bool octave;
+    int volume;
+};
+
+// Eighths alternating root and octave.
+constexpr BassStep kDrivingBar[] = {{0, false, 0x32},  {2, true, 0x28},  {4, false, 0x32},
+                                    {6, true, 0x28},   {8, false, 0x32}, {10, true, 0x28},
+                                    {12, false, 0x32}, {14, true, 0x28}};
+// Syncopated: octave on the off-beat, root on the sixteenth after it.
+constexpr BassStep kRollingBar[] = {{0, false, 0x32},  {2, true, 0x2C},  {3, false, 0x24},
+                                    {6, true, 0x2C},   {7, false, 0x24}, {10, true, 0x2C},
+                                    {11, false, 0x24}, {14, true, 0x28}};
+
+// One rhythm in every bar; the last note of a bar is a darker ghost note started further into
+// the sample, and a fill ends the section with a dive.
+template <size_t N>
+void RhythmBass(PatternBuilder& pattern, const Section& section, const BassStep (&bar)[N]) {
     const int diveFrom = section.fill ? section.rows - 4 : section.rows;
-    for (int row = 0; row < diveFrom; row += 2) {
-        const bool offbeat = row % 4 == 2;
-        BassNote(pattern, row, ChordAt(section, row).bass + (offbeat ? 12 : 0),
-                 offbeat ? 0x28 : 0x32);
-        if (row % kRowsPerBar == 14)
-            pattern.Effect(row, kBassChannel, kSampleOffset, 0x10);
+    for (int start = 0; start < diveFrom; start += kRowsPerBar) {
+        for (const BassStep& step : bar) {
+            const int row = start + step.row;
+            if (row >= diveFrom)
+                break;
+            BassNote(pattern, row, ChordAt(section, row).bass + (step.octave ? 12 : 0),
+                     step.volume);
+            if (step.row == kRowsPerBar - 2)
+                pattern.Effect(row, kBassChannel, kSampleOffset, 0x10);
+        }
     }
     if (!section.fill)
         return;
@@ -322,7 +342,10 @@ void WriteBass(PatternBuilder& pattern, const Section& section) {
         GlidingBass(pattern, section);
         break;
     case BassStyle::Driving:
-        DrivingBass(pattern, section);
+        RhythmBass(pattern, section, kDrivingBar);
+        break;
+    case BassStyle::Rolling:
+        RhythmBass(pattern, section, kRollingBar);
         break;
     case BassStyle::Held:
         HeldBass(pattern, section);

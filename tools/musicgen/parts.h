@@ -23,7 +23,7 @@ enum Channel {
 constexpr int kRowsPerBar = 16;
 
 enum class DrumStyle { None, Hats, Intro, Full, Build };
-enum class BassStyle { None, Glide, Driving, Held, Build };
+enum class BassStyle { None, Glide, Driving, Rolling, Held, Build };
 enum class PadStyle { None, Enter, Continue, Tremolo };
 enum class ArpStyle { None, ChipArpeggio, Plucks, Gate };
 enum class BellStyle { None, Counter, Melody, Drop, Riser };

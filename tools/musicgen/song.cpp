@@ -64,13 +64,13 @@ std::vector<Section> Arrangement() {
                               .lead = kVerseAnswer};
     const Section chorus{.chords = kChorusChords,
                          .drums = Full,
-                         .bass = BassStyle::Driving,
+                         .bass = BassStyle::Rolling,
                          .pads = PadStyle::Continue,
                          .arp = ArpStyle::Gate,
                          .lead = kChorusTune};
     const Section turn{.chords = kTurnChords,
                        .drums = Full,
-                       .bass = BassStyle::Driving,
+                       .bass = BassStyle::Rolling,
                        .pads = PadStyle::Continue,
                        .arp = ArpStyle::Gate,
                        .lead = kTurnTune,
