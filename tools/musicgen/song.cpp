@@ -39,44 +39,46 @@ constexpr std::string_view kOutroTune =
 
 constexpr int kLoopOrder = 2; // the song loops to the first verse, after the intro
 
+// A minor at 120 BPM, four bars per section: an intro that fades in and gathers a beat, verse and
+// answer, chorus and turnaround, the verse on bells, a break and a build, the return with varied
+// melodies, and an outro that turns back to the first verse.
 std::vector<Section> Arrangement() {
-    using enum DrumStyle;
     const Section intro{
         .chords = kVerseChords, .pads = PadStyle::Enter, .arp = ArpStyle::ChipArpeggio};
     const Section introBeat{.chords = kVerseChords,
-                            .drums = Intro,
+                            .drums = DrumStyle::Intro,
                             .bass = BassStyle::Glide,
                             .pads = PadStyle::Continue,
                             .arp = ArpStyle::ChipArpeggio,
                             .bell = BellStyle::Riser};
     const Section verse{.chords = kVerseChords,
-                        .drums = Full,
+                        .drums = DrumStyle::Full,
                         .bass = BassStyle::Driving,
                         .pads = PadStyle::Continue,
                         .bell = BellStyle::Drop,
                         .lead = kVerseTune};
     const Section verseAnswer{.chords = kVerseChords,
-                              .drums = Full,
+                              .drums = DrumStyle::Full,
                               .bass = BassStyle::Driving,
                               .pads = PadStyle::Continue,
                               .arp = ArpStyle::Plucks,
                               .bell = BellStyle::Counter,
                               .lead = kVerseAnswer};
     const Section chorus{.chords = kChorusChords,
-                         .drums = Full,
+                         .drums = DrumStyle::Full,
                          .bass = BassStyle::Rolling,
                          .pads = PadStyle::Continue,
                          .arp = ArpStyle::Gate,
                          .lead = kChorusTune};
     const Section turn{.chords = kTurnChords,
-                       .drums = Full,
+                       .drums = DrumStyle::Full,
                        .bass = BassStyle::Rolling,
                        .pads = PadStyle::Continue,
                        .arp = ArpStyle::Gate,
                        .lead = kTurnTune,
                        .fill = true};
     const Section bellVerse{.chords = kVerseChords,
-                            .drums = Full,
+                            .drums = DrumStyle::Full,
                             .bass = BassStyle::Driving,
                             .pads = PadStyle::Continue,
                             .arp = ArpStyle::Plucks,
@@ -90,12 +92,12 @@ std::vector<Section> Arrangement() {
                              .bell = BellStyle::Melody,
                              .bellPhrase = kBreakBells};
     const Section breakLead{.chords = kBreakChords,
-                            .drums = Hats,
+                            .drums = DrumStyle::Hats,
                             .bass = BassStyle::Held,
                             .pads = PadStyle::Tremolo,
                             .lead = kBreakTune};
     const Section build{.chords = kBuildChords,
-                        .drums = Build,
+                        .drums = DrumStyle::Build,
                         .bass = BassStyle::Build,
                         .bell = BellStyle::Riser,
                         .rows = 32};
@@ -108,7 +110,7 @@ std::vector<Section> Arrangement() {
     Section chorusReturn = chorus;
     chorusReturn.bell = BellStyle::Counter;
     const Section outro{.chords = kOutroChords,
-                        .drums = Full,
+                        .drums = DrumStyle::Full,
                         .bass = BassStyle::Driving,
                         .pads = PadStyle::Continue,
                         .arp = ArpStyle::Plucks,
