@@ -80,7 +80,7 @@ void FullKit(PatternBuilder& pattern, const Section& section) {
     if (section.fill) {
         Snare(pattern, fillFrom, 0x40);
         Snare(pattern, fillFrom + 3, 0x18);
-        SnareRoll(pattern, fillFrom + 4, section.rows, 0x20);
+        SnareRoll(pattern, fillFrom + 4, section.rows, 0x2A);
         ClosedHat(pattern, fillFrom + 2, 0x10);
     }
 }
@@ -95,7 +95,7 @@ void BuildKit(PatternBuilder& pattern, const Section& section) {
     Snare(pattern, 12, 0x24);
     for (int row = half; row < half + 8; row += 2)
         Snare(pattern, row, 0x20 + row - half);
-    SnareRoll(pattern, half + 8, section.rows, 0x1C);
+    SnareRoll(pattern, half + 8, section.rows, 0x24);
     for (int row = 0; row < section.rows; ++row)
         ClosedHat(pattern, row, 0x08 + row / 2);
 }
