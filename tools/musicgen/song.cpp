@@ -1,5 +1,6 @@
 #include "song.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "instruments.h"
@@ -161,6 +162,24 @@ XmPattern WriteSection(const Section& section, const std::vector<SongEffectAt>& 
     return pattern.Take();
 }
 
+bool SameCells(const XmPattern& a, const XmPattern& b) {
+    auto same = [](const xmwriter::XmCell& x, const xmwriter::XmCell& y) {
+        return x.note == y.note && x.instrument == y.instrument && x.volume == y.volume &&
+               x.effect == y.effect && x.parameter == y.parameter;
+    };
+    return a.rows == b.rows &&
+           std::equal(a.cells.begin(), a.cells.end(), b.cells.begin(), b.cells.end(), same);
+}
+
+// The pattern number for `pattern`: an equal one already stored is played again.
+uint8_t StorePattern(XmModule& module, XmPattern pattern) {
+    for (size_t number = 0; number < module.patterns.size(); ++number)
+        if (SameCells(module.patterns[number], pattern))
+            return static_cast<uint8_t>(number);
+    module.patterns.push_back(std::move(pattern));
+    return static_cast<uint8_t>(module.patterns.size() - 1);
+}
+
 } // namespace
 
 XmModule ComposeSong() {
@@ -174,10 +193,10 @@ XmModule ComposeSong() {
     const std::vector<Section> sections = Arrangement();
     module.orders.clear();
     for (size_t order = 0; order < sections.size(); ++order) {
-        module.orders.push_back(static_cast<uint8_t>(order));
-        module.patterns.push_back(
+        module.orders.push_back(StorePattern(
+            module,
             WriteSection(sections[order], SongEffectsAt(order, sections.size(), module.defaultSpeed,
-                                                        module.defaultBpm)));
+                                                        module.defaultBpm))));
     }
     module.instruments = BuildInstruments();
     return module;
