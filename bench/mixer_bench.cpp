@@ -40,9 +40,10 @@ struct LoopingVoices {
             voice = {};
             voice.sample = &samples[i];
             voice.direction = 1;
-            // Steps from about 0.3 to 2.9: low notes to high.
-            voice.stepWhole = static_cast<std::int32_t>((3 + 26 * i / 31) / 10);
-            voice.stepFraction = 0x9E3779B9u * static_cast<std::uint32_t>(i + 1);
+            // Steps from 0.3 to 2.9: low notes to high.
+            const double step = 0.3 + 2.6 * i / (MixedVoiceCount - 1);
+            voice.stepWhole = static_cast<std::int32_t>(step);
+            voice.stepFraction = static_cast<std::uint32_t>((step - voice.stepWhole) * 0x1p32);
             voice.leftVolume = voice.seenLeftVolume = voice.currentLeftVolume = 100;
             voice.rightVolume = voice.seenRightVolume = voice.currentRightVolume = 60;
         }
