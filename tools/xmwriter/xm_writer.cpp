@@ -1,8 +1,8 @@
-#include "tests/support/xm_writer.h"
+#include "tools/xmwriter/xm_writer.h"
 
 #include <algorithm>
 
-namespace testsupport {
+namespace xmwriter {
 
 namespace {
 
@@ -206,4 +206,4 @@ void PutU32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t 
     PutU16(bytes, offset + 2, static_cast<std::uint16_t>(value >> 16));
 }
 
-} // namespace testsupport
+} // namespace xmwriter

@@ -1,0 +1,12 @@
+// The composition: sections, parts and the order in which they play.
+#pragma once
+
+#include "tools/xmwriter/xm_writer.h"
+
+namespace musicgen {
+
+using xmwriter::XmModule;
+
+XmModule ComposeSong();
+
+} // namespace musicgen
