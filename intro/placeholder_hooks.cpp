@@ -1,7 +1,13 @@
 // Stand-ins for the intro's hooks until the display and the show are in: nothing is drawn.
 #include "intro/intro_hooks.h"
 
-int IntroSetup() { return 1; }
+#include "platform/win32.h"
+
+// Hides the cursor as the intro's own set-up does.
+int IntroSetup() {
+    ShowCursor(FALSE);
+    return 1;
+}
 
 int IntroFrame() { return 1; }
 
