@@ -19,7 +19,8 @@ class ResourceScriptTest : public ::testing::Test {
   protected:
     void SetUp() override {
         folder = fs::temp_directory_path() /
-                 ("rc_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("rc_test_" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(folder);
         Bytes bitmap = {'B', 'M'};
         bitmap.resize(14, 0);
@@ -36,7 +37,8 @@ class ResourceScriptTest : public ::testing::Test {
 
     void Write(const std::string& name, const Bytes& bytes) {
         std::ofstream(folder / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
     }
 
     rc::CompiledScript Compile(const std::string& source) {
@@ -146,8 +148,10 @@ TEST_F(ResourceScriptTest, WritesARegistrationOfEveryResource) {
     std::ostringstream out;
     rc::WriteResourceSource(out, script, "test.rc");
     std::string source = out.str();
-    EXPECT_NE(source.find("{{0, \"XM\"}, {0, \"TRACK\"}, resource0, 4}"), std::string::npos) << source;
-    EXPECT_NE(source.find("{{6, nullptr}, {5, nullptr}, resource1, 0}"), std::string::npos) << source;
+    EXPECT_NE(source.find("{{0, \"XM\"}, {0, \"TRACK\"}, resource0, 4}"), std::string::npos)
+        << source;
+    EXPECT_NE(source.find("{{6, nullptr}, {5, nullptr}, resource1, 0}"), std::string::npos)
+        << source;
     EXPECT_NE(source.find("platform::SetModuleResources(resources, std::size(resources))"),
               std::string::npos);
 }

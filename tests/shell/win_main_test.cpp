@@ -113,8 +113,9 @@ TEST_F(WinMainTest, OtherKeysAndKeyReleasesOnlyReachDefWindowProc) {
     PostOnFrame(3, WM_CLOSE);
     EXPECT_EQ(platform::RunWinMainHeadless(), 0);
     EXPECT_EQ(hooks.frameStartTicks.size(), 3u) << "the keys did not end the loop";
-    EXPECT_EQ(DefaultHandledKeys(),
-              (std::vector<DefaultHandled>{{WM_KEYDOWN, 'A'}, {WM_KEYUP, 'A'}, {WM_KEYUP, VK_ESCAPE}}));
+    EXPECT_EQ(
+        DefaultHandledKeys(),
+        (std::vector<DefaultHandled>{{WM_KEYDOWN, 'A'}, {WM_KEYUP, 'A'}, {WM_KEYUP, VK_ESCAPE}}));
     EXPECT_EQ(hooks.shutdownCalls, 1);
 }
 

@@ -148,14 +148,14 @@ struct KeyMapping {
 };
 
 const KeyMapping namedKeys[] = {
-    {SDLK_BACKSPACE, VK_BACK},  {SDLK_TAB, VK_TAB},        {SDLK_RETURN, VK_RETURN},
-    {SDLK_LSHIFT, VK_SHIFT},    {SDLK_RSHIFT, VK_SHIFT},   {SDLK_LCTRL, VK_CONTROL},
-    {SDLK_RCTRL, VK_CONTROL},   {SDLK_LALT, VK_MENU},      {SDLK_RALT, VK_MENU},
-    {SDLK_PAUSE, VK_PAUSE},     {SDLK_CAPSLOCK, VK_CAPITAL}, {SDLK_ESCAPE, VK_ESCAPE},
-    {SDLK_SPACE, VK_SPACE},     {SDLK_PAGEUP, VK_PRIOR},   {SDLK_PAGEDOWN, VK_NEXT},
-    {SDLK_END, VK_END},         {SDLK_HOME, VK_HOME},      {SDLK_LEFT, VK_LEFT},
-    {SDLK_UP, VK_UP},           {SDLK_RIGHT, VK_RIGHT},    {SDLK_DOWN, VK_DOWN},
-    {SDLK_INSERT, VK_INSERT},   {SDLK_DELETE, VK_DELETE},
+    {SDLK_BACKSPACE, VK_BACK}, {SDLK_TAB, VK_TAB},          {SDLK_RETURN, VK_RETURN},
+    {SDLK_LSHIFT, VK_SHIFT},   {SDLK_RSHIFT, VK_SHIFT},     {SDLK_LCTRL, VK_CONTROL},
+    {SDLK_RCTRL, VK_CONTROL},  {SDLK_LALT, VK_MENU},        {SDLK_RALT, VK_MENU},
+    {SDLK_PAUSE, VK_PAUSE},    {SDLK_CAPSLOCK, VK_CAPITAL}, {SDLK_ESCAPE, VK_ESCAPE},
+    {SDLK_SPACE, VK_SPACE},    {SDLK_PAGEUP, VK_PRIOR},     {SDLK_PAGEDOWN, VK_NEXT},
+    {SDLK_END, VK_END},        {SDLK_HOME, VK_HOME},        {SDLK_LEFT, VK_LEFT},
+    {SDLK_UP, VK_UP},          {SDLK_RIGHT, VK_RIGHT},      {SDLK_DOWN, VK_DOWN},
+    {SDLK_INSERT, VK_INSERT},  {SDLK_DELETE, VK_DELETE},
 };
 
 // The Windows virtual-key code of an SDL key, or 0 for keys the program cannot tell apart.
@@ -211,14 +211,17 @@ void PumpInput() {
 }
 
 const platform::Backend sdl2 = {
-    "sdl2",    DisplayAvailable, SetDisplayMode, RestoreDisplayMode, Present, SetCursorVisible,
-    PumpInput, Start,            Stop,           OpenWindow,         CloseWindow,
+    "sdl2",  DisplayAvailable, SetDisplayMode, RestoreDisplayMode,
+    Present, SetCursorVisible, PumpInput,      Start,
+    Stop,    OpenWindow,       CloseWindow,
 };
 
 } // namespace
 
 namespace platform {
 
-const Backend& Sdl2Backend() { return sdl2; }
+const Backend& Sdl2Backend() {
+    return sdl2;
+}
 
 } // namespace platform
