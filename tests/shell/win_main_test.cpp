@@ -1,5 +1,6 @@
 // WinMain and WndProc run end to end on the headless backend and the virtual clock, with hooks
 // that record what the shell does and drive it from inside a frame.
+#include "backend.h"
 #include "intro/intro_hooks.h"
 #include "platform/headless.h"
 #include "platform/testing/faults.h"
@@ -216,6 +217,27 @@ TEST_F(WinMainTest, FailedSetUpStillShutsDownOnceAndDrawsNoFrame) {
     EXPECT_EQ(hooks.setupCalls, 1);
     EXPECT_EQ(hooks.shutdownCalls, 1);
     EXPECT_TRUE(hooks.frameStartTicks.empty());
+}
+
+TEST_F(WinMainTest, FramesPresentedDuringTheRunReachTheCapture) {
+    const std::uint16_t pixels[4] = {1, 2, 3, 4};
+    hooks.frame = [&](int frame) {
+        platform::CurrentBackend().Present({pixels, 2, 2, 2});
+        if (frame == 3)
+            PostQuitMessage(0);
+    };
+    std::vector<std::uint16_t> lastPixels;
+    int captured = 0;
+    platform::HeadlessRun run;
+    run.capture = [&](const platform::Frame& frame) {
+        ++captured;
+        lastPixels.assign(frame.pixels, frame.pixels + frame.height * frame.pitch);
+    };
+    EXPECT_EQ(platform::RunWinMainHeadless(run), 0);
+    EXPECT_EQ(captured, 3);
+    EXPECT_EQ(lastPixels, (std::vector<std::uint16_t>{1, 2, 3, 4}));
+    platform::CurrentBackend().Present({pixels, 2, 2, 2});
+    EXPECT_EQ(captured, 3) << "the capture ends with the run";
 }
 
 } // namespace
