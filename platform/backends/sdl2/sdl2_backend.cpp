@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -23,14 +24,21 @@ struct Sdl2Screen {
 
 std::unique_ptr<Sdl2Screen> screen;
 
+// Only drivers that show a picture on a screen: without them SDL would settle for drawing off
+// screen. Wayland is tried only where a compositor is named, as its library complains otherwise.
+std::string DisplayDrivers() {
+    return std::getenv("WAYLAND_DISPLAY") != nullptr ? "x11,wayland,KMSDRM" : "x11,KMSDRM";
+}
+
 void Start() {
     screen = std::make_unique<Sdl2Screen>();
     // Ctrl+C in a terminal ends the program at once rather than as a close request.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, DisplayDrivers().c_str()); // SDL_VIDEODRIVER overrides it
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
         screen->videoReady = true;
     else
-        screen->whyNoVideo = std::string("no display could be opened: ") + SDL_GetError();
+        screen->whyNoVideo = std::string("no display could be opened (") + SDL_GetError() + ")";
 }
 
 void DestroyTexture() {
