@@ -1,5 +1,6 @@
 // RegisterClassExA and the table of registered window classes.
 #include "faults.h"
+#include "platform/testing/window_inspection.h"
 #include "windowing.h"
 
 #include <mutex>
@@ -12,7 +13,7 @@ namespace {
 struct WindowClass {
     std::string name;
     ATOM atom;
-    WNDPROC procedure;
+    WNDCLASSEXA settings;
 };
 
 std::mutex classesMutex;
@@ -40,7 +41,7 @@ WNDPROC FindClassProcedure(LPCSTR className) {
         return nullptr;
     std::lock_guard lock(classesMutex);
     const WindowClass* found = FindClass(className);
-    return found == nullptr ? nullptr : found->procedure;
+    return found == nullptr ? nullptr : found->settings.lpfnWndProc;
 }
 
 void ForgetWindowClasses() {
@@ -49,6 +50,20 @@ void ForgetWindowClasses() {
 }
 
 } // namespace platform
+
+namespace platform::testing {
+
+std::optional<WNDCLASSEXA> RegisteredClass(LPCSTR className) {
+    std::lock_guard lock(classesMutex);
+    const WindowClass* found = className == nullptr ? nullptr : FindClass(className);
+    if (found == nullptr)
+        return std::nullopt;
+    WNDCLASSEXA settings = found->settings;
+    settings.lpszClassName = found->name.c_str();
+    return settings;
+}
+
+} // namespace platform::testing
 
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* windowClass) {
     if (platform::CallFails("RegisterClassExA"))
@@ -61,6 +76,6 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* windowClass) {
     if (FindClass(windowClass->lpszClassName) != nullptr)
         return 0; // already registered
     ATOM atom = nextAtom++;
-    classes.push_back({windowClass->lpszClassName, atom, windowClass->lpfnWndProc});
+    classes.push_back({windowClass->lpszClassName, atom, *windowClass});
     return atom;
 }

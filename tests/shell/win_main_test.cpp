@@ -4,13 +4,16 @@
 #include "intro/intro_hooks.h"
 #include "platform/headless.h"
 #include "platform/testing/faults.h"
+#include "platform/testing/window_inspection.h"
 #include "platform/testing/window_spy.h"
 #include "platform/win32.h"
 #include "shell/shell_globals.h"
+#include "shell/wnd_proc.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -137,21 +140,44 @@ TEST_F(WinMainTest, ReturnsTheQuitMessagesCode) {
     EXPECT_EQ(hooks.shutdownCalls, 1);
 }
 
-TEST_F(WinMainTest, MakesTheFullScreenPopUpBeforeSetUp) {
+TEST_F(WinMainTest, RegistersTheClassAndMakesThePopUpBeforeSetUp) {
+    std::optional<platform::testing::CreatedWindow> window;
     RECT client = {};
     POINT origin = {5, 5};
     hooks.setup = [&] {
+        window = platform::testing::InspectWindow(introWindow);
         GetClientRect(introWindow, &client);
         ClientToScreen(introWindow, &origin);
         return 1;
     };
     PostOnFrame(1, WM_CLOSE);
     EXPECT_EQ(platform::RunWinMainHeadless(), 0);
+
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    EXPECT_EQ(introInstance, instance);
+    auto windowClass = platform::testing::RegisteredClass("WINCLASS1");
+    ASSERT_TRUE(windowClass);
+    EXPECT_EQ(windowClass->style, 0x2Bu);
+    EXPECT_EQ(windowClass->lpfnWndProc, WndProc);
+    EXPECT_EQ(windowClass->cbClsExtra, 0);
+    EXPECT_EQ(windowClass->cbWndExtra, 0);
+    EXPECT_EQ(windowClass->hInstance, instance);
+    EXPECT_NE(windowClass->hIcon, nullptr);
+    EXPECT_EQ(windowClass->hIcon, LoadIconA(instance, MAKEINTRESOURCE(108)));
+    EXPECT_EQ(windowClass->hIconSm, windowClass->hIcon);
+    EXPECT_EQ(windowClass->hCursor, LoadCursorA(nullptr, IDC_ARROW));
+    EXPECT_EQ(windowClass->hbrBackground, GetStockObject(BLACK_BRUSH));
+    EXPECT_EQ(windowClass->lpszMenuName, nullptr);
+
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->exStyle, 0u);
+    EXPECT_EQ(window->className, "WINCLASS1");
+    EXPECT_EQ(window->title, "Kavrin DirectDraw Wrapper");
+    EXPECT_EQ(window->style, DWORD{WS_POPUP | WS_VISIBLE});
     EXPECT_EQ(client.right, 640);
     EXPECT_EQ(client.bottom, 480);
     EXPECT_EQ(origin.x, 5);
     EXPECT_EQ(origin.y, 5);
-    EXPECT_EQ(introInstance, GetModuleHandleA(nullptr));
 }
 
 // Frames start more than 25 ms after the end of set-up or of the previous frame; the time a frame
