@@ -32,16 +32,26 @@ const WindowClass* FindClass(LPCSTR name) {
     return nullptr;
 }
 
+// The settings of a registered class, copied under the lock; the name points at our copy.
+std::optional<WNDCLASSEXA> ClassSettings(LPCSTR name) {
+    if (name == nullptr)
+        return std::nullopt;
+    std::lock_guard lock(classesMutex);
+    const WindowClass* found = FindClass(name);
+    if (found == nullptr)
+        return std::nullopt;
+    WNDCLASSEXA settings = found->settings;
+    settings.lpszClassName = found->name.c_str();
+    return settings;
+}
+
 } // namespace
 
 namespace platform {
 
 WNDPROC FindClassProcedure(LPCSTR className) {
-    if (className == nullptr)
-        return nullptr;
-    std::lock_guard lock(classesMutex);
-    const WindowClass* found = FindClass(className);
-    return found == nullptr ? nullptr : found->settings.lpfnWndProc;
+    auto settings = ClassSettings(className);
+    return settings ? settings->lpfnWndProc : nullptr;
 }
 
 void ForgetWindowClasses() {
@@ -54,13 +64,7 @@ void ForgetWindowClasses() {
 namespace platform::testing {
 
 std::optional<WNDCLASSEXA> RegisteredClass(LPCSTR className) {
-    std::lock_guard lock(classesMutex);
-    const WindowClass* found = className == nullptr ? nullptr : FindClass(className);
-    if (found == nullptr)
-        return std::nullopt;
-    WNDCLASSEXA settings = found->settings;
-    settings.lpszClassName = found->name.c_str();
-    return settings;
+    return ClassSettings(className);
 }
 
 } // namespace platform::testing

@@ -39,6 +39,15 @@ bool BeginDestroy(HWND window) {
     return true;
 }
 
+// One part of a live window, copied under the lock.
+template <typename Part> std::optional<Part> CopyOfWindowPart(HWND window, Part Window::*part) {
+    std::lock_guard lock(windowsMutex);
+    auto found = windows.find(window);
+    if (found == windows.end())
+        return std::nullopt;
+    return found->second.*part;
+}
+
 void RemoveWindow(HWND window) {
     std::lock_guard lock(windowsMutex);
     windows.erase(window);
@@ -49,11 +58,7 @@ void RemoveWindow(HWND window) {
 namespace platform {
 
 std::optional<WindowRecord> FindWindowRecord(HWND window) {
-    std::lock_guard lock(windowsMutex);
-    auto found = windows.find(window);
-    if (found == windows.end())
-        return std::nullopt;
-    return found->second.record;
+    return CopyOfWindowPart(window, &Window::record);
 }
 
 void ForgetWindows() {
@@ -66,11 +71,7 @@ void ForgetWindows() {
 namespace platform::testing {
 
 std::optional<CreatedWindow> InspectWindow(HWND window) {
-    std::lock_guard lock(windowsMutex);
-    auto found = windows.find(window);
-    if (found == windows.end())
-        return std::nullopt;
-    return found->second.creation;
+    return CopyOfWindowPart(window, &Window::creation);
 }
 
 } // namespace platform::testing
