@@ -10,4 +10,6 @@
 #else
 #include "platform/win32/types.h"
 #include "platform/win32/kernel.h"
+#include "platform/win32/gdi.h"
+#include "platform/win32/ddraw.h"
 #endif
