@@ -1,0 +1,144 @@
+#include "display/image_surface.h"
+
+#include <cstring>
+
+ImageSurface::ImageSurface() = default;
+
+ImageSurface::~ImageSurface() = default;
+
+int ImageSurface::Create(IDirectDraw4* directDraw, int width, int height, DWORD caps) {
+    // A second Create replaces the image instead of leaking the first surface.
+    Release();
+    this->width = width;
+    this->height = height;
+    if (directDraw == nullptr)
+        return 0;
+
+    // No pixel format: the surface takes the display's.
+    std::memset(&surfaceDesc, 0, sizeof surfaceDesc);
+    surfaceDesc.dwSize = sizeof(DDSURFACEDESC2);
+    surfaceDesc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
+    surfaceDesc.dwHeight = static_cast<DWORD>(height);
+    surfaceDesc.dwWidth = static_cast<DWORD>(width);
+    surfaceDesc.ddsCaps.dwCaps = caps | DDSCAPS_OFFSCREENPLAIN;
+    if (FAILED(directDraw->CreateSurface(&surfaceDesc, &surface, nullptr))) {
+        surface = nullptr;
+        return 0;
+    }
+
+    DDPIXELFORMAT pixelFormat;
+    std::memset(&pixelFormat, 0, sizeof pixelFormat);
+    pixelFormat.dwSize = sizeof(DDPIXELFORMAT);
+    surface->GetPixelFormat(&pixelFormat);
+    bitsPerPixel = static_cast<int>(pixelFormat.dwRGBBitCount);
+
+    if (bitsPerPixel == 8) {
+        FillRampPalette();
+        if (FAILED(directDraw->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, paletteEntries,
+                                             &palette, nullptr))) {
+            palette = nullptr;
+            Release();
+            return 0;
+        }
+        if (FAILED(surface->SetPalette(palette))) {
+            Release();
+            return 0;
+        }
+    }
+
+    DDCOLORKEY key;
+    key.dwColorSpaceLowValue = 0;
+    key.dwColorSpaceHighValue = 0;
+    surface->SetColorKey(DDCKEY_SRCBLT, &key);
+    return 1;
+}
+
+HBITMAP ImageSurface::LoadBitmapHandle(LPCSTR name, int cx, int cy) {
+    HANDLE bitmap = LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_BITMAP, cx, cy,
+                               LR_CREATEDIBSECTION);
+    if (bitmap == nullptr)
+        bitmap = LoadImageA(nullptr, name, IMAGE_BITMAP, cx, cy,
+                            LR_CREATEDIBSECTION | LR_LOADFROMFILE);
+    return static_cast<HBITMAP>(bitmap);
+}
+
+int ImageSurface::LoadBitmap(IDirectDraw4* directDraw, LPCSTR name, DWORD caps) {
+    HBITMAP bitmap = LoadBitmapHandle(name, 0, 0);
+    if (bitmap == nullptr)
+        return 0;
+    BITMAP info;
+    std::memset(&info, 0, sizeof info);
+    GetObjectA(bitmap, sizeof(BITMAP), &info);
+    // A surface that cannot be made or filled is not reported: blits from it fail.
+    Create(directDraw, info.bmWidth, info.bmHeight, caps);
+    StretchBitmap(bitmap, 0, 0, 0, 0);
+    DeleteObject(bitmap);
+    return 1;
+}
+
+int ImageSurface::CopyBitmap(LPCSTR name, int cx, int cy) {
+    HBITMAP bitmap = LoadBitmapHandle(name, cx, cy);
+    if (bitmap == nullptr)
+        return 0;
+    StretchBitmap(bitmap, 0, 0, 0, 0);
+    DeleteObject(bitmap);
+    return 1;
+}
+
+int ImageSurface::StretchBitmap(HBITMAP bitmap, int srcX, int srcY, int srcW, int srcH) {
+    if (bitmap == nullptr || surface == nullptr)
+        return 0;
+    if (FAILED(surface->Restore()))
+        return 0;
+
+    // Without a memory DC the copy below does nothing, and that is not reported.
+    HDC memoryDc = CreateCompatibleDC(nullptr);
+    if (memoryDc == nullptr)
+        OutputDebugStringA("createcompatible dc failed\n");
+    SelectObject(memoryDc, bitmap);
+
+    BITMAP info;
+    std::memset(&info, 0, sizeof info);
+    GetObjectA(bitmap, sizeof(BITMAP), &info);
+    if (srcW == 0)
+        srcW = info.bmWidth;
+    if (srcH == 0)
+        srcH = info.bmHeight;
+
+    std::memset(&surfaceDesc, 0, sizeof surfaceDesc);
+    surfaceDesc.dwSize = sizeof(DDSURFACEDESC2);
+    surfaceDesc.dwFlags = DDSD_HEIGHT | DDSD_WIDTH;
+    surface->GetSurfaceDesc(&surfaceDesc);
+
+    HDC surfaceDc = nullptr;
+    if (surface->GetDC(&surfaceDc) != DD_OK) {
+        DeleteDC(memoryDc);
+        return 0;
+    }
+    StretchBlt(surfaceDc, 0, 0, static_cast<int>(surfaceDesc.dwWidth),
+               static_cast<int>(surfaceDesc.dwHeight), memoryDc, srcX, srcY, srcW, srcH, SRCCOPY);
+    surface->ReleaseDC(surfaceDc);
+    DeleteDC(memoryDc);
+    return 1;
+}
+
+int ImageSurface::Blit(SurfaceBase& dest, int x, int y, int w, int h, int srcX, int srcY) {
+    // Without a destination there is nothing to draw on; without an image Blt itself refuses.
+    if (dest.surface == nullptr)
+        return 0;
+    RECT destRect = {x, y, x + w, y + h};
+    RECT sourceRect = {srcX, srcY, srcX + w, srcY + h};
+    const HRESULT result =
+        dest.surface->Blt(&destRect, surface, &sourceRect, DDBLT_KEYSRC | DDBLT_WAIT, nullptr);
+    return SUCCEEDED(result) ? 1 : 0;
+}
+
+int ImageSurface::Release() {
+    if (palette != nullptr)
+        palette->Release();
+    palette = nullptr;
+    if (surface != nullptr)
+        surface->Release();
+    surface = nullptr;
+    return 1;
+}
