@@ -37,11 +37,13 @@ void Present(const platform::Frame& frame) {
 }
 
 void SetCursorVisible(bool) {}
-void PumpInput() {}
+void Nothing() {}
+void OpenWindow(HWND, const char*, int, int) {}
+void CloseWindow(HWND) {}
 
 const platform::Backend recordingBackend = {
-    "recording", DisplayAvailable, SetDisplayMode, RestoreDisplayMode,
-    Present,     SetCursorVisible, PumpInput,
+    "recording", DisplayAvailable, SetDisplayMode, RestoreDisplayMode, Present,
+    SetCursorVisible, Nothing, Nothing, Nothing, OpenWindow, CloseWindow,
 };
 
 } // namespace
