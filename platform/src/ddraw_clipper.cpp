@@ -61,7 +61,7 @@ HRESULT Clipper::SetHWnd(DWORD flags, HWND newWindow) {
         return DeadObjectCalled();
     if (CallFails("IDirectDrawClipper::SetHWnd"))
         return DDERR_GENERIC;
-    if (flags != 0)
+    if (flags != 0 || (newWindow != nullptr && !IsWindow(newWindow)))
         return DDERR_INVALIDPARAMS;
     window = newWindow;
     return DD_OK;
@@ -70,7 +70,13 @@ HRESULT Clipper::SetHWnd(DWORD flags, HWND newWindow) {
 std::vector<RECT> Clipper::ClipRects() const {
     if (hasClipList)
         return rects;
-    return {};
+    // A window clipper clips to the window's client area, on the screen.
+    RECT client;
+    POINT origin = {0, 0};
+    if (window == nullptr || !GetClientRect(window, &client) || !ClientToScreen(window, &origin))
+        return {};
+    OffsetRect(&client, origin.x, origin.y);
+    return {client};
 }
 
 } // namespace platform::ddraw
