@@ -1,5 +1,7 @@
 #include "bmp_reader.h"
 
+#include "bmp_rle.h"
+
 #include <bit>
 #include <limits>
 
@@ -69,6 +71,7 @@ struct Layout {
     bool topDown = false;
     int bitCount = 0;
     bool bitFields = false;
+    bool runLengthEncoded = false;
     Channel red, green, blue;
     std::uint64_t paletteOffset = 0;
     std::uint32_t paletteCount = 0;
@@ -137,9 +140,14 @@ std::optional<Layout> ReadInfoHeader(const ByteReader& in, std::uint64_t header,
     if (in.U16(header + 12) != 1 || !ValidSize(layout.width, layout.height))
         return std::nullopt;
     switch (layout.bitCount) {
+    case 8:
+        // Run-length encoded pictures are always stored bottom-up.
+        layout.runLengthEncoded = compression == BI_RLE8;
+        if (compression != BI_RGB && !(layout.runLengthEncoded && !layout.topDown))
+            return std::nullopt;
+        break;
     case 1:
     case 4:
-    case 8:
     case 24:
         if (compression != BI_RGB)
             return std::nullopt;
@@ -226,8 +234,28 @@ std::uint32_t PixelAt(const ByteReader& in, const Layout& layout, std::uint64_t 
     }
 }
 
-std::optional<gdi::Image> ReadPixels(const ByteReader& in, const Layout& layout,
-                                     std::uint64_t bitsOffset) {
+std::optional<gdi::Image> ReadRunLengthEncoded(const std::uint8_t* bytes, std::size_t size,
+                                               const Layout& layout, std::uint64_t bitsOffset) {
+    const ByteReader in(bytes, size);
+    std::vector<std::uint8_t> indices;
+    if (bitsOffset > size || !DecodeRle8(bytes + bitsOffset, size - bitsOffset,
+                                         static_cast<int>(layout.width),
+                                         static_cast<int>(layout.height), indices))
+        return std::nullopt;
+    gdi::Image image;
+    image.width = static_cast<int>(layout.width);
+    image.height = static_cast<int>(layout.height);
+    image.pixels.reserve(indices.size());
+    for (std::uint8_t index : indices)
+        image.pixels.push_back(PaletteColour(in, layout, index));
+    return image;
+}
+
+std::optional<gdi::Image> ReadPixels(const std::uint8_t* bytes, std::size_t size,
+                                     const Layout& layout, std::uint64_t bitsOffset) {
+    if (layout.runLengthEncoded)
+        return ReadRunLengthEncoded(bytes, size, layout, bitsOffset);
+    const ByteReader in(bytes, size);
     const std::uint64_t stride = (static_cast<std::uint64_t>(layout.width) * layout.bitCount + 31) / 32 * 4;
     if (!in.Has(bitsOffset, stride * static_cast<std::uint64_t>(layout.height)))
         return std::nullopt;
@@ -251,7 +279,7 @@ std::optional<gdi::Image> ReadPackedDib(const std::uint8_t* bytes, std::size_t s
     auto layout = ReadLayout(in, 0);
     if (!layout)
         return std::nullopt;
-    return ReadPixels(in, *layout, layout->bitsOffset);
+    return ReadPixels(bytes, size, *layout, layout->bitsOffset);
 }
 
 std::optional<gdi::Image> ReadBmpFile(const std::uint8_t* bytes, std::size_t size) {
@@ -262,7 +290,7 @@ std::optional<gdi::Image> ReadBmpFile(const std::uint8_t* bytes, std::size_t siz
     auto layout = ReadLayout(in, fileHeaderSize);
     if (!layout)
         return std::nullopt;
-    return ReadPixels(in, *layout, in.U32(10));
+    return ReadPixels(bytes, size, *layout, in.U32(10));
 }
 
 } // namespace platform::bmp

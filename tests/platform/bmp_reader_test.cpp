@@ -34,7 +34,7 @@ std::vector<std::uint32_t> ReadRgb(const std::string& name) {
 const char* const goodFixtures[] = {
     "rgb24_v5",          "rgb24_v3",  "rgb24_core",
     "rgb24_v3_topdown",  "argb32_v5", "xrgb32_v3",
-    "pal8_v5",           "pal8_v3",   "pal8_v3_topdown",
+    "pal8_v5",           "pal8_v3",   "pal8_v3_topdown", "pal8_rle_v5", "pal8_rle_v3",
     "pal4_v3",           "pal4_core", "pal4_v3_topdown",
     "mono1_v4",          "mono1_v3",  "rgb565_v5",
     "rgb565_v5_topdown", "rgb555_v5",
@@ -51,7 +51,8 @@ const BadFixture badFixtures[] = {
     {"bad_huge_height", false},      {"bad_zero_width", false},
     {"bad_odd_depth", false},        {"bad_two_planes", false},
     {"bad_jpeg_compressed", false},  {"bad_too_many_colours", false},
-    {"bad_header_size", false},      {"bad_pixels_past_end", true},
+    {"bad_header_size", false},      {"bad_rle_top_down", false},
+    {"bad_rle_without_end", false},  {"bad_pixels_past_end", true},
     {"bad_not_bmp", true},
 };
 
