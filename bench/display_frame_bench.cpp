@@ -16,8 +16,12 @@
 
 namespace {
 
-bool DisplayThere(std::string&) { return true; }
-bool AnyMode(int, int, int) { return true; }
+bool DisplayThere(std::string&) {
+    return true;
+}
+bool AnyMode(int, int, int) {
+    return true;
+}
 void Nothing() {}
 void Discard(const platform::Frame&) {}
 void NoCursor(bool) {}
@@ -25,7 +29,7 @@ void NoWindow(HWND, const char*, int, int) {}
 void NoClose(HWND) {}
 
 const platform::Backend discardingBackend = {
-    "discarding", DisplayThere, AnyMode, Nothing, Discard, NoCursor,
+    "discarding", DisplayThere, AnyMode, Nothing,  Discard, NoCursor,
     Nothing,      Nothing,      Nothing, NoWindow, NoClose,
 };
 
@@ -67,7 +71,8 @@ void BM_DisplayFrame(benchmark::State& state) {
     for (auto _ : state) {
         display.Clear(0);
         for (int i = 0; i < 108; i += 2) {
-            const int x = static_cast<int>(std::sin((i + swarmTime) * 0.14235) * 180.0 + 320.0 - 12);
+            const int x =
+                static_cast<int>(std::sin((i + swarmTime) * 0.14235) * 180.0 + 320.0 - 12);
             const int y = static_cast<int>(std::sin((i + swarmTime) * 0.0349) * 150.0 + 240.0 - 12);
             ball.Blit(display, x, y, 24, 24, 0, 0);
         }

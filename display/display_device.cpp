@@ -59,9 +59,7 @@ int DisplayDevice::CreateWindowedSurfaces() {
     if (FAILED(directDraw->SetCooperativeLevel(window, DDSCL_NORMAL)))
         return 0;
 
-    std::memset(&surfaceDesc, 0, sizeof surfaceDesc);
-    surfaceDesc.dwSize = sizeof(DDSURFACEDESC2);
-    surfaceDesc.dwFlags = DDSD_CAPS;
+    ResetSurfaceDesc(DDSD_CAPS);
     surfaceDesc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
     if (FAILED(directDraw->CreateSurface(&surfaceDesc, &primary, nullptr))) {
         ReleaseDirectDraw();
@@ -80,16 +78,10 @@ int DisplayDevice::CreateWindowedSurfaces() {
         return 0;
     }
 
-    DDPIXELFORMAT pixelFormat;
-    std::memset(&pixelFormat, 0, sizeof pixelFormat);
-    pixelFormat.dwSize = sizeof(DDPIXELFORMAT);
-    primary->GetPixelFormat(&pixelFormat);
-    bitsPerPixel = static_cast<int>(pixelFormat.dwRGBBitCount);
+    bitsPerPixel = PixelDepth(primary);
 
     // No pixel format: the back buffer takes the primary's.
-    std::memset(&surfaceDesc, 0, sizeof surfaceDesc);
-    surfaceDesc.dwSize = sizeof(DDSURFACEDESC2);
-    surfaceDesc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
+    ResetSurfaceDesc(DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH);
     surfaceDesc.dwHeight = static_cast<DWORD>(height);
     surfaceDesc.dwWidth = static_cast<DWORD>(width);
     surfaceDesc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY;
@@ -114,9 +106,7 @@ int DisplayDevice::CreateFullScreenSurfaces() {
         return 0;
     }
 
-    std::memset(&surfaceDesc, 0, sizeof surfaceDesc);
-    surfaceDesc.dwSize = sizeof(DDSURFACEDESC2);
-    surfaceDesc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+    ResetSurfaceDesc(DDSD_CAPS | DDSD_BACKBUFFERCOUNT);
     surfaceDesc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
     surfaceDesc.dwBackBufferCount = 1;
     if (FAILED(directDraw->CreateSurface(&surfaceDesc, &primary, nullptr))) {
@@ -132,10 +122,7 @@ int DisplayDevice::CreateFullScreenSurfaces() {
     }
 
     if (bitsPerPixel == 8) {
-        FillRampPalette();
-        if (FAILED(directDraw->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, paletteEntries,
-                                             &palette, nullptr))) {
-            palette = nullptr;
+        if (FAILED(CreateRampPalette(directDraw))) {
             ReleasePrimary();
             ReleaseDirectDraw();
             return 0;
@@ -149,10 +136,7 @@ int DisplayDevice::CreateFullScreenSurfaces() {
     }
 
     // The front buffer starts black as well; a failed fill changes nothing that matters.
-    std::memset(&bltFx, 0, sizeof bltFx);
-    bltFx.dwSize = sizeof(DDBLTFX);
-    bltFx.dwFillColor = 0;
-    primary->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &bltFx);
+    FillWithColour(primary, 0);
 
     Clear(0);
     return 1;
@@ -160,8 +144,7 @@ int DisplayDevice::CreateFullScreenSurfaces() {
 
 int DisplayDevice::SetClipRects(int count, const RECT* rects) {
     // A device without a back buffer has nothing to clip.
-    if (directDraw == nullptr || surface == nullptr || count < 0 ||
-        (count > 0 && rects == nullptr))
+    if (directDraw == nullptr || surface == nullptr || count < 0 || (count > 0 && rects == nullptr))
         return 0;
 
     IDirectDrawClipper* made = nullptr;

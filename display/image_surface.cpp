@@ -2,6 +2,17 @@
 
 #include <cstring>
 
+namespace {
+
+BITMAP BitmapRecord(HBITMAP bitmap) {
+    BITMAP record;
+    std::memset(&record, 0, sizeof record);
+    GetObjectA(bitmap, sizeof(BITMAP), &record);
+    return record;
+}
+
+} // namespace
+
 ImageSurface::ImageSurface() = default;
 
 ImageSurface::~ImageSurface() = default;
@@ -15,9 +26,7 @@ int ImageSurface::Create(IDirectDraw4* directDraw, int width, int height, DWORD 
         return 0;
 
     // No pixel format: the surface takes the display's.
-    std::memset(&surfaceDesc, 0, sizeof surfaceDesc);
-    surfaceDesc.dwSize = sizeof(DDSURFACEDESC2);
-    surfaceDesc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
+    ResetSurfaceDesc(DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH);
     surfaceDesc.dwHeight = static_cast<DWORD>(height);
     surfaceDesc.dwWidth = static_cast<DWORD>(width);
     surfaceDesc.ddsCaps.dwCaps = caps | DDSCAPS_OFFSCREENPLAIN;
@@ -26,17 +35,11 @@ int ImageSurface::Create(IDirectDraw4* directDraw, int width, int height, DWORD 
         return 0;
     }
 
-    DDPIXELFORMAT pixelFormat;
-    std::memset(&pixelFormat, 0, sizeof pixelFormat);
-    pixelFormat.dwSize = sizeof(DDPIXELFORMAT);
-    surface->GetPixelFormat(&pixelFormat);
-    bitsPerPixel = static_cast<int>(pixelFormat.dwRGBBitCount);
+    bitsPerPixel = PixelDepth(surface);
 
+    // Each image has a palette of its own, equal to the display's.
     if (bitsPerPixel == 8) {
-        FillRampPalette();
-        if (FAILED(directDraw->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, paletteEntries,
-                                             &palette, nullptr))) {
-            palette = nullptr;
+        if (FAILED(CreateRampPalette(directDraw))) {
             Release();
             return 0;
         }
@@ -54,11 +57,11 @@ int ImageSurface::Create(IDirectDraw4* directDraw, int width, int height, DWORD 
 }
 
 HBITMAP ImageSurface::LoadBitmapHandle(LPCSTR name, int cx, int cy) {
-    HANDLE bitmap = LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_BITMAP, cx, cy,
-                               LR_CREATEDIBSECTION);
+    HANDLE bitmap =
+        LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_BITMAP, cx, cy, LR_CREATEDIBSECTION);
     if (bitmap == nullptr)
-        bitmap = LoadImageA(nullptr, name, IMAGE_BITMAP, cx, cy,
-                            LR_CREATEDIBSECTION | LR_LOADFROMFILE);
+        bitmap =
+            LoadImageA(nullptr, name, IMAGE_BITMAP, cx, cy, LR_CREATEDIBSECTION | LR_LOADFROMFILE);
     return static_cast<HBITMAP>(bitmap);
 }
 
@@ -66,9 +69,7 @@ int ImageSurface::LoadBitmap(IDirectDraw4* directDraw, LPCSTR name, DWORD caps) 
     HBITMAP bitmap = LoadBitmapHandle(name, 0, 0);
     if (bitmap == nullptr)
         return 0;
-    BITMAP info;
-    std::memset(&info, 0, sizeof info);
-    GetObjectA(bitmap, sizeof(BITMAP), &info);
+    const BITMAP info = BitmapRecord(bitmap);
     // A surface that cannot be made or filled is not reported: blits from it fail.
     Create(directDraw, info.bmWidth, info.bmHeight, caps);
     StretchBitmap(bitmap, 0, 0, 0, 0);
@@ -97,17 +98,13 @@ int ImageSurface::StretchBitmap(HBITMAP bitmap, int srcX, int srcY, int srcW, in
         OutputDebugStringA("createcompatible dc failed\n");
     SelectObject(memoryDc, bitmap);
 
-    BITMAP info;
-    std::memset(&info, 0, sizeof info);
-    GetObjectA(bitmap, sizeof(BITMAP), &info);
+    const BITMAP info = BitmapRecord(bitmap);
     if (srcW == 0)
         srcW = info.bmWidth;
     if (srcH == 0)
         srcH = info.bmHeight;
 
-    std::memset(&surfaceDesc, 0, sizeof surfaceDesc);
-    surfaceDesc.dwSize = sizeof(DDSURFACEDESC2);
-    surfaceDesc.dwFlags = DDSD_HEIGHT | DDSD_WIDTH;
+    ResetSurfaceDesc(DDSD_HEIGHT | DDSD_WIDTH);
     surface->GetSurfaceDesc(&surfaceDesc);
 
     HDC surfaceDc = nullptr;

@@ -3,8 +3,9 @@
 #include <cstring>
 
 SurfaceBase::SurfaceBase()
-    : surface(nullptr), palette(nullptr), paletteEntries{}, surfaceDesc{}, bltFx{},
-      backBufferCaps{}, bitsPerPixel(0), width(0), height(0) {}
+    : surface(nullptr),
+      palette(nullptr), paletteEntries{}, surfaceDesc{}, bltFx{}, backBufferCaps{}, bitsPerPixel(0),
+      width(0), height(0) {}
 
 // The surface is not released here: it belongs to the DirectDraw object's set-up and release.
 SurfaceBase::~SurfaceBase() {
@@ -15,16 +16,33 @@ SurfaceBase::~SurfaceBase() {
 }
 
 int SurfaceBase::Clear(DWORD colour) {
-    if (surface == nullptr)
-        return 1;
-    std::memset(&bltFx, 0, sizeof bltFx);
-    bltFx.dwSize = sizeof(DDBLTFX);
-    bltFx.dwFillColor = colour;
-    surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &bltFx);
+    if (surface != nullptr)
+        FillWithColour(surface, colour);
     return 1;
 }
 
-void SurfaceBase::FillRampPalette() {
+void SurfaceBase::FillWithColour(IDirectDrawSurface4* target, DWORD colour) {
+    std::memset(&bltFx, 0, sizeof bltFx);
+    bltFx.dwSize = sizeof(DDBLTFX);
+    bltFx.dwFillColor = colour;
+    target->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &bltFx);
+}
+
+void SurfaceBase::ResetSurfaceDesc(DWORD flags) {
+    std::memset(&surfaceDesc, 0, sizeof surfaceDesc);
+    surfaceDesc.dwSize = sizeof(DDSURFACEDESC2);
+    surfaceDesc.dwFlags = flags;
+}
+
+int SurfaceBase::PixelDepth(IDirectDrawSurface4* of) {
+    DDPIXELFORMAT pixelFormat;
+    std::memset(&pixelFormat, 0, sizeof pixelFormat);
+    pixelFormat.dwSize = sizeof(DDPIXELFORMAT);
+    of->GetPixelFormat(&pixelFormat);
+    return static_cast<int>(pixelFormat.dwRGBBitCount);
+}
+
+HRESULT SurfaceBase::CreateRampPalette(IDirectDraw4* directDraw) {
     std::memset(paletteEntries, 0, sizeof paletteEntries);
     for (int i = 0; i < 256; ++i) {
         const BYTE v = static_cast<BYTE>(4 * (i % 64));
@@ -47,4 +65,9 @@ void SurfaceBase::FillRampPalette() {
         }
         entry.peFlags = PC_NOCOLLAPSE;
     }
+    const HRESULT made =
+        directDraw->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, paletteEntries, &palette, nullptr);
+    if (FAILED(made))
+        palette = nullptr;
+    return made;
 }

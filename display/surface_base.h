@@ -25,6 +25,13 @@ class SurfaceBase {
     int height;
 
   protected:
-    // Four ramps of 64 entries: red, green, blue, grey.
-    void FillRampPalette();
+    // Zeroes surfaceDesc and sets its size and flags: how every description starts.
+    void ResetSurfaceDesc(DWORD flags);
+    // The depth of a surface's pixel format; 0 when it cannot be read.
+    static int PixelDepth(IDirectDrawSurface4* of);
+    // Fills paletteEntries with four ramps of 64 entries (red, green, blue, grey) and makes
+    // `palette` of them. The result of CreatePalette.
+    HRESULT CreateRampPalette(IDirectDraw4* directDraw);
+    // Colour fill of a whole surface through bltFx; its result is not needed by any caller.
+    void FillWithColour(IDirectDrawSurface4* target, DWORD colour);
 };

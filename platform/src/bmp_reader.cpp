@@ -28,8 +28,8 @@ class ByteReader {
         return static_cast<std::uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
     }
     std::uint32_t U32(std::size_t offset) const {
-        return static_cast<std::uint32_t>(U16(offset)) |
-               static_cast<std::uint32_t>(U16(offset + 2)) << 16;
+        return static_cast<std::uint32_t>(U16(offset)) | static_cast<std::uint32_t>(U16(offset + 2))
+                                                             << 16;
     }
 
   private:
@@ -204,7 +204,8 @@ std::optional<Layout> ReadLayout(const ByteReader& in, std::uint64_t header) {
 std::uint32_t PaletteColour(const ByteReader& in, const Layout& layout, std::uint32_t index) {
     if (index >= layout.paletteCount || layout.bitCount > 8)
         return 0;
-    const std::uint64_t entry = layout.paletteOffset + std::uint64_t{index} * layout.paletteEntrySize;
+    const std::uint64_t entry =
+        layout.paletteOffset + std::uint64_t{index} * layout.paletteEntrySize;
     return static_cast<std::uint32_t>(in.U8(entry + 2)) << 16 |
            static_cast<std::uint32_t>(in.U8(entry + 1)) << 8 | in.U8(entry);
 }
@@ -238,9 +239,9 @@ std::optional<gdi::Image> ReadRunLengthEncoded(const std::uint8_t* bytes, std::s
                                                const Layout& layout, std::uint64_t bitsOffset) {
     const ByteReader in(bytes, size);
     std::vector<std::uint8_t> indices;
-    if (bitsOffset > size || !DecodeRle8(bytes + bitsOffset, size - bitsOffset,
-                                         static_cast<int>(layout.width),
-                                         static_cast<int>(layout.height), indices))
+    if (bitsOffset > size ||
+        !DecodeRle8(bytes + bitsOffset, size - bitsOffset, static_cast<int>(layout.width),
+                    static_cast<int>(layout.height), indices))
         return std::nullopt;
     gdi::Image image;
     image.width = static_cast<int>(layout.width);
@@ -256,7 +257,8 @@ std::optional<gdi::Image> ReadPixels(const std::uint8_t* bytes, std::size_t size
     if (layout.runLengthEncoded)
         return ReadRunLengthEncoded(bytes, size, layout, bitsOffset);
     const ByteReader in(bytes, size);
-    const std::uint64_t stride = (static_cast<std::uint64_t>(layout.width) * layout.bitCount + 31) / 32 * 4;
+    const std::uint64_t stride =
+        (static_cast<std::uint64_t>(layout.width) * layout.bitCount + 31) / 32 * 4;
     if (!in.Has(bitsOffset, stride * static_cast<std::uint64_t>(layout.height)))
         return std::nullopt;
     gdi::Image image;
@@ -267,7 +269,8 @@ std::optional<gdi::Image> ReadPixels(const std::uint8_t* bytes, std::size_t size
         const int stored = layout.topDown ? y : image.height - 1 - y;
         const std::uint64_t row = bitsOffset + stride * static_cast<std::uint64_t>(stored);
         for (int x = 0; x < image.width; ++x)
-            image.pixels[static_cast<std::size_t>(y) * image.width + x] = PixelAt(in, layout, row, x);
+            image.pixels[static_cast<std::size_t>(y) * image.width + x] =
+                PixelAt(in, layout, row, x);
     }
     return image;
 }

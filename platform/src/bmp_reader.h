@@ -1,7 +1,7 @@
 // Reads device-independent bitmaps: 1-, 4- and 8-bit with a colour table (8-bit also run-length
 // encoded), 16-bit (555, or any bit fields), 24-bit and 32-bit (plain or bit fields), bottom-up or
-// top-down, with the core, info, V4 or V5 header. Anything malformed or cut short yields nothing; every read is checked
-// against the size given.
+// top-down, with the core, info, V4 or V5 header. Anything malformed or cut short yields nothing;
+// every read is checked against the size given.
 #pragma once
 
 #include "gdi_objects.h"

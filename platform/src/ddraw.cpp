@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <string>
 
-const IID IID_IDirectDraw = {0x6C14DB80, 0xA733, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
-const IID IID_IDirectDraw4 = {0x9C59509A, 0x39BD, 0x11D1, {0x8C, 0x4A, 0x00, 0xC0, 0x4F, 0xD9, 0x30, 0xC5}};
+const IID IID_IDirectDraw = {
+    0x6C14DB80, 0xA733, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
+const IID IID_IDirectDraw4 = {
+    0x9C59509A, 0x39BD, 0x11D1, {0x8C, 0x4A, 0x00, 0xC0, 0x4F, 0xD9, 0x30, 0xC5}};
 
 namespace platform::ddraw {
 
@@ -37,8 +39,8 @@ int RequestedDepth(const DDPIXELFORMAT& format) {
         return 0;
     if ((format.dwFlags & DDPF_PALETTEINDEXED8) != 0 && format.dwRGBBitCount == 8)
         return 8;
-    const bool rgb565 = format.dwRBitMask == 0xF800 && format.dwGBitMask == 0x07E0 &&
-                        format.dwBBitMask == 0x001F;
+    const bool rgb565 =
+        format.dwRBitMask == 0xF800 && format.dwGBitMask == 0x07E0 && format.dwBBitMask == 0x001F;
     if ((format.dwFlags & DDPF_RGB) != 0 && format.dwRGBBitCount == 16 && rgb565)
         return 16;
     return 0;
@@ -56,13 +58,11 @@ void DirectDrawObject::Destroy() {
 }
 
 HRESULT DirectDrawObject::QueryInterface(REFIID iid, LPVOID* object) {
-    if (!Alive())
-        return DeadObjectCalled();
     if (object == nullptr)
         return DDERR_INVALIDPARAMS;
     *object = nullptr;
-    if (CallFails("IDirectDraw::QueryInterface"))
-        return E_NOINTERFACE;
+    if (HRESULT refused = BeginCall("IDirectDraw::QueryInterface"); FAILED(refused))
+        return refused;
     if (iid == IID_IDirectDraw4)
         *object = static_cast<IDirectDraw4*>(this);
     else if (iid == IID_IDirectDraw)
@@ -74,10 +74,8 @@ HRESULT DirectDrawObject::QueryInterface(REFIID iid, LPVOID* object) {
 }
 
 HRESULT DirectDrawObject::SetCooperativeLevel(HWND window, DWORD flags) {
-    if (!Alive())
-        return DeadObjectCalled();
-    if (CallFails("IDirectDraw4::SetCooperativeLevel"))
-        return DDERR_GENERIC;
+    if (HRESULT refused = BeginCall("IDirectDraw4::SetCooperativeLevel"); FAILED(refused))
+        return refused;
     if (!ValidCooperativeLevel(window, flags))
         return DDERR_INVALIDPARAMS;
     cooperativeLevel = flags;
@@ -86,10 +84,8 @@ HRESULT DirectDrawObject::SetCooperativeLevel(HWND window, DWORD flags) {
 
 HRESULT DirectDrawObject::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel, DWORD,
                                          DWORD flags) {
-    if (!Alive())
-        return DeadObjectCalled();
-    if (CallFails("IDirectDraw4::SetDisplayMode"))
-        return DDERR_GENERIC;
+    if (HRESULT refused = BeginCall("IDirectDraw4::SetDisplayMode"); FAILED(refused))
+        return refused;
     if ((cooperativeLevel & DDSCL_EXCLUSIVE) == 0)
         return DDERR_NOEXCLUSIVEMODE;
     if (flags != 0 || width == 0 || height == 0 || width > maxSurfaceSide ||
@@ -107,13 +103,11 @@ HRESULT DirectDrawObject::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPe
 
 HRESULT DirectDrawObject::CreateSurface(LPDDSURFACEDESC2 desc, LPDIRECTDRAWSURFACE4* surface,
                                         IUnknown* outer) {
-    if (!Alive())
-        return DeadObjectCalled();
     if (surface == nullptr)
         return DDERR_INVALIDPARAMS;
     *surface = nullptr;
-    if (CallFails("IDirectDraw4::CreateSurface"))
-        return DDERR_GENERIC;
+    if (HRESULT refused = BeginCall("IDirectDraw4::CreateSurface"); FAILED(refused))
+        return refused;
     if (desc == nullptr || desc->dwSize != sizeof(DDSURFACEDESC2) || outer != nullptr ||
         (desc->dwFlags & DDSD_CAPS) == 0)
         return DDERR_INVALIDPARAMS;
@@ -124,8 +118,7 @@ HRESULT DirectDrawObject::CreateSurface(LPDDSURFACEDESC2 desc, LPDIRECTDRAWSURFA
     return CreateOffscreen(*desc, surface);
 }
 
-HRESULT DirectDrawObject::CreatePrimary(const DDSURFACEDESC2& desc,
-                                        LPDIRECTDRAWSURFACE4* surface) {
+HRESULT DirectDrawObject::CreatePrimary(const DDSURFACEDESC2& desc, LPDIRECTDRAWSURFACE4* surface) {
     if ((desc.dwFlags & (DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT)) != 0)
         return DDERR_INVALIDPARAMS;
     if (hasPrimary)
@@ -145,9 +138,9 @@ HRESULT DirectDrawObject::CreatePrimary(const DDSURFACEDESC2& desc,
                                 desc.ddsCaps.dwCaps | (flipping ? DDSCAPS_FRONTBUFFER : 0));
     if (flipping) {
         const DWORD backCaps = (desc.ddsCaps.dwCaps & ~DDSCAPS_PRIMARYSURFACE) | DDSCAPS_BACKBUFFER;
-        primary->AttachBackBuffer(new Surface(
-            *this, "back buffer", PixelBuffer(displayWidth, displayHeight, displayBitsPerPixel),
-            backCaps));
+        primary->AttachBackBuffer(
+            new Surface(*this, "back buffer",
+                        PixelBuffer(displayWidth, displayHeight, displayBitsPerPixel), backCaps));
     }
     hasPrimary = true;
     *surface = primary;
@@ -168,22 +161,20 @@ HRESULT DirectDrawObject::CreateOffscreen(const DDSURFACEDESC2& desc,
         if (depth == 0)
             return DDERR_INVALIDPIXELFORMAT;
     }
-    *surface = new Surface(*this, "off-screen surface",
-                           PixelBuffer(static_cast<int>(desc.dwWidth),
-                                       static_cast<int>(desc.dwHeight), depth),
-                           desc.ddsCaps.dwCaps);
+    *surface = new Surface(
+        *this, "off-screen surface",
+        PixelBuffer(static_cast<int>(desc.dwWidth), static_cast<int>(desc.dwHeight), depth),
+        desc.ddsCaps.dwCaps);
     return DD_OK;
 }
 
 HRESULT DirectDrawObject::CreateClipper(DWORD flags, LPDIRECTDRAWCLIPPER* clipper,
                                         IUnknown* outer) {
-    if (!Alive())
-        return DeadObjectCalled();
     if (clipper == nullptr)
         return DDERR_INVALIDPARAMS;
     *clipper = nullptr;
-    if (CallFails("IDirectDraw4::CreateClipper"))
-        return DDERR_GENERIC;
+    if (HRESULT refused = BeginCall("IDirectDraw4::CreateClipper"); FAILED(refused))
+        return refused;
     if (flags != 0 || outer != nullptr)
         return DDERR_INVALIDPARAMS;
     *clipper = new Clipper(*this);
@@ -192,13 +183,11 @@ HRESULT DirectDrawObject::CreateClipper(DWORD flags, LPDIRECTDRAWCLIPPER* clippe
 
 HRESULT DirectDrawObject::CreatePalette(DWORD flags, LPPALETTEENTRY entries,
                                         LPDIRECTDRAWPALETTE* palette, IUnknown* outer) {
-    if (!Alive())
-        return DeadObjectCalled();
     if (palette == nullptr)
         return DDERR_INVALIDPARAMS;
     *palette = nullptr;
-    if (CallFails("IDirectDraw4::CreatePalette"))
-        return DDERR_GENERIC;
+    if (HRESULT refused = BeginCall("IDirectDraw4::CreatePalette"); FAILED(refused))
+        return refused;
     if (entries == nullptr || outer != nullptr)
         return DDERR_INVALIDPARAMS;
     if ((flags & DDPCAPS_8BIT) == 0)

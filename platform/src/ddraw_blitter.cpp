@@ -46,14 +46,12 @@ void CopyPixels(PixelBuffer& target, const RECT& destRect, const RECT& visible,
             std::memmove(dest, sourceRow + sourceRect.left + (visible.left - destRect.left),
                          count * sizeof(Pixel));
         } else if (unscaled && key->low == key->high) {
-            CopyRowKeyed<Pixel>(dest,
-                                sourceRow + sourceRect.left + (visible.left - destRect.left),
+            CopyRowKeyed<Pixel>(dest, sourceRow + sourceRect.left + (visible.left - destRect.left),
                                 count, static_cast<Pixel>(key->low));
         } else {
             for (int i = 0; i < count; ++i) {
                 const std::int64_t offset = visible.left + i - destRect.left;
-                const Pixel pixel =
-                    sourceRow[sourceRect.left + offset * sourceWidth / destWidth];
+                const Pixel pixel = sourceRow[sourceRect.left + offset * sourceWidth / destWidth];
                 if (key == nullptr || pixel < key->low || pixel > key->high)
                     dest[i] = pixel;
             }
@@ -64,11 +62,12 @@ void CopyPixels(PixelBuffer& target, const RECT& destRect, const RECT& visible,
 } // namespace
 
 PixelBuffer::PixelBuffer(int width, int height, int bitsPerPixel)
-    : width(width), height(height), bitsPerPixel(bitsPerPixel),
-      pitch(width * (bitsPerPixel / 8)),
+    : width(width), height(height), bitsPerPixel(bitsPerPixel), pitch(width * (bitsPerPixel / 8)),
       bytes(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height)) {}
 
-bool IsEmpty(const RECT& rect) { return rect.left >= rect.right || rect.top >= rect.bottom; }
+bool IsEmpty(const RECT& rect) {
+    return rect.left >= rect.right || rect.top >= rect.bottom;
+}
 
 RECT Intersect(const RECT& a, const RECT& b) {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),

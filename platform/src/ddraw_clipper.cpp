@@ -1,6 +1,5 @@
 // DirectDraw clippers: a clip list of rectangles, or the client area of a window.
 #include "ddraw_objects.h"
-#include "faults.h"
 
 namespace platform::ddraw {
 
@@ -25,19 +24,9 @@ void Clipper::Destroy() {
     owner->ReleaseObject();
 }
 
-HRESULT Clipper::QueryInterface(REFIID, LPVOID* object) {
-    if (!Alive())
-        return DeadObjectCalled();
-    if (object != nullptr)
-        *object = nullptr;
-    return E_NOINTERFACE;
-}
-
 HRESULT Clipper::SetClipList(LPRGNDATA clipList, DWORD flags) {
-    if (!Alive())
-        return DeadObjectCalled();
-    if (CallFails("IDirectDrawClipper::SetClipList"))
-        return DDERR_GENERIC;
+    if (HRESULT refused = BeginCall("IDirectDrawClipper::SetClipList"); FAILED(refused))
+        return refused;
     if (flags != 0)
         return DDERR_INVALIDPARAMS;
     if (window != nullptr)
@@ -57,10 +46,8 @@ HRESULT Clipper::SetClipList(LPRGNDATA clipList, DWORD flags) {
 }
 
 HRESULT Clipper::SetHWnd(DWORD flags, HWND newWindow) {
-    if (!Alive())
-        return DeadObjectCalled();
-    if (CallFails("IDirectDrawClipper::SetHWnd"))
-        return DDERR_GENERIC;
+    if (HRESULT refused = BeginCall("IDirectDrawClipper::SetHWnd"); FAILED(refused))
+        return refused;
     if (flags != 0 || (newWindow != nullptr && !IsWindow(newWindow)))
         return DDERR_INVALIDPARAMS;
     window = newWindow;

@@ -1,5 +1,6 @@
 // The registry of DirectDraw objects behind the reference checks of platform/testing.
 #include "ddraw_tracked_object.h"
+#include "faults.h"
 
 #include "platform/testing/ddraw_checks.h"
 
@@ -56,9 +57,25 @@ void TrackedObject::DestroyNow() {
     Destroy();
 }
 
+HRESULT TrackedObject::BeginCall(const char* call) const {
+    if (!alive)
+        return DeadObjectCalled();
+    if (call != nullptr && CallFails(call))
+        return DDERR_GENERIC;
+    return DD_OK;
+}
+
 HRESULT TrackedObject::DeadObjectCalled() {
     ++TheRegistry().usesAfterRelease;
     return DDERR_INVALIDOBJECT;
+}
+
+HRESULT TrackedObject::NoOtherInterface(LPVOID* object) const {
+    if (object != nullptr)
+        *object = nullptr;
+    if (HRESULT refused = BeginCall(nullptr); FAILED(refused))
+        return refused;
+    return E_NOINTERFACE;
 }
 
 } // namespace platform::ddraw
@@ -73,11 +90,17 @@ std::vector<std::string> LiveDirectDrawObjects() {
     return labels;
 }
 
-std::vector<std::string> DestroyedDirectDrawObjects() { return TheRegistry().destroyed; }
+std::vector<std::string> DestroyedDirectDrawObjects() {
+    return TheRegistry().destroyed;
+}
 
-int DoubleReleases() { return TheRegistry().doubleReleases; }
+int DoubleReleases() {
+    return TheRegistry().doubleReleases;
+}
 
-int UsesAfterRelease() { return TheRegistry().usesAfterRelease; }
+int UsesAfterRelease() {
+    return TheRegistry().usesAfterRelease;
+}
 
 void ResetDirectDrawChecks() {
     Registry& registry = TheRegistry();

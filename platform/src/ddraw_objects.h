@@ -48,7 +48,7 @@ class Palette final : public IDirectDrawPalette, public TrackedObject {
   public:
     Palette(DirectDrawObject& owner, const PALETTEENTRY* entries);
 
-    HRESULT QueryInterface(REFIID iid, LPVOID* object) override;
+    HRESULT QueryInterface(REFIID, LPVOID* object) override { return NoOtherInterface(object); }
     ULONG AddRef() override { return AddRefObject(); }
     ULONG Release() override { return ReleaseObject(); }
 
@@ -65,7 +65,7 @@ class Clipper final : public IDirectDrawClipper, public TrackedObject {
   public:
     explicit Clipper(DirectDrawObject& owner);
 
-    HRESULT QueryInterface(REFIID iid, LPVOID* object) override;
+    HRESULT QueryInterface(REFIID, LPVOID* object) override { return NoOtherInterface(object); }
     ULONG AddRef() override { return AddRefObject(); }
     ULONG Release() override { return ReleaseObject(); }
     HRESULT SetClipList(LPRGNDATA clipList, DWORD flags) override;
@@ -93,7 +93,7 @@ class Surface final : public IDirectDrawSurface4, public TrackedObject {
   public:
     Surface(DirectDrawObject& owner, const char* label, PixelBuffer pixels, DWORD caps);
 
-    HRESULT QueryInterface(REFIID iid, LPVOID* object) override;
+    HRESULT QueryInterface(REFIID, LPVOID* object) override { return NoOtherInterface(object); }
     ULONG AddRef() override { return AddRefObject(); }
     ULONG Release() override { return ReleaseObject(); }
 

@@ -11,14 +11,8 @@ Palette::Palette(DirectDrawObject& owner, const PALETTEENTRY* from)
     owner.AddRefObject();
 }
 
-void Palette::Destroy() { owner->ReleaseObject(); }
-
-HRESULT Palette::QueryInterface(REFIID, LPVOID* object) {
-    if (!Alive())
-        return DeadObjectCalled();
-    if (object != nullptr)
-        *object = nullptr;
-    return E_NOINTERFACE;
+void Palette::Destroy() {
+    owner->ReleaseObject();
 }
 
 } // namespace platform::ddraw

@@ -1,7 +1,6 @@
 // DirectDraw surfaces: blits, the flip of the primary chain, GDI access and attachments.
 #include "backend.h"
 #include "ddraw_objects.h"
-#include "faults.h"
 #include "gdi_objects.h"
 
 #include <utility>
@@ -39,7 +38,9 @@ Surface::Surface(DirectDrawObject& owner, const char* label, PixelBuffer pixels,
     owner.AddRefObject();
 }
 
-void Surface::AttachBackBuffer(Surface* attached) { backBuffer = attached; }
+void Surface::AttachBackBuffer(Surface* attached) {
+    backBuffer = attached;
+}
 
 void Surface::Destroy() {
     if (dc != nullptr)
@@ -56,14 +57,6 @@ void Surface::Destroy() {
     owner->ReleaseObject();
 }
 
-HRESULT Surface::QueryInterface(REFIID, LPVOID* object) {
-    if (!Alive())
-        return DeadObjectCalled();
-    if (object != nullptr)
-        *object = nullptr;
-    return E_NOINTERFACE;
-}
-
 std::vector<RECT> Surface::WritableArea() const {
     if (clipper == nullptr)
         return {pixels.Bounds()};
@@ -76,12 +69,10 @@ std::vector<RECT> Surface::WritableArea() const {
     return area;
 }
 
-HRESULT Surface::Blt(LPRECT destRect, IDirectDrawSurface4* source, LPRECT sourceRect,
-                     DWORD flags, LPDDBLTFX bltFx) {
-    if (!Alive())
-        return DeadObjectCalled();
-    if (CallFails("IDirectDrawSurface4::Blt"))
-        return DDERR_GENERIC;
+HRESULT Surface::Blt(LPRECT destRect, IDirectDrawSurface4* source, LPRECT sourceRect, DWORD flags,
+                     LPDDBLTFX bltFx) {
+    if (HRESULT refused = BeginCall("IDirectDrawSurface4::Blt"); FAILED(refused))
+        return refused;
     if ((flags & ~supportedBltFlags) != 0)
         return DDERR_INVALIDPARAMS;
     if (dc != nullptr)
@@ -163,10 +154,8 @@ void Surface::ShowOnScreen() {
 }
 
 HRESULT Surface::Flip(IDirectDrawSurface4* targetOverride, DWORD) {
-    if (!Alive())
-        return DeadObjectCalled();
-    if (CallFails("IDirectDrawSurface4::Flip"))
-        return DDERR_GENERIC;
+    if (HRESULT refused = BeginCall("IDirectDrawSurface4::Flip"); FAILED(refused))
+        return refused;
     if (backBuffer == nullptr)
         return DDERR_NOTFLIPPABLE;
     if (targetOverride != nullptr && targetOverride != backBuffer)
@@ -179,15 +168,12 @@ HRESULT Surface::Flip(IDirectDrawSurface4* targetOverride, DWORD) {
 }
 
 HRESULT Surface::GetAttachedSurface(LPDDSCAPS2 wanted, IDirectDrawSurface4** attached) {
-    if (!Alive())
-        return DeadObjectCalled();
     if (attached == nullptr || wanted == nullptr)
         return DDERR_INVALIDPARAMS;
     *attached = nullptr;
-    if (CallFails("IDirectDrawSurface4::GetAttachedSurface"))
-        return DDERR_GENERIC;
-    if (backBuffer == nullptr || wanted->dwCaps == 0 ||
-        (wanted->dwCaps & ~backBuffer->caps) != 0)
+    if (HRESULT refused = BeginCall("IDirectDrawSurface4::GetAttachedSurface"); FAILED(refused))
+        return refused;
+    if (backBuffer == nullptr || wanted->dwCaps == 0 || (wanted->dwCaps & ~backBuffer->caps) != 0)
         return DDERR_NOTFOUND;
     backBuffer->AddRefObject();
     *attached = backBuffer;
@@ -195,13 +181,11 @@ HRESULT Surface::GetAttachedSurface(LPDDSCAPS2 wanted, IDirectDrawSurface4** att
 }
 
 HRESULT Surface::GetDC(HDC* handle) {
-    if (!Alive())
-        return DeadObjectCalled();
     if (handle == nullptr)
         return DDERR_INVALIDPARAMS;
     *handle = nullptr;
-    if (CallFails("IDirectDrawSurface4::GetDC"))
-        return DDERR_GENERIC;
+    if (HRESULT refused = BeginCall("IDirectDrawSurface4::GetDC"); FAILED(refused))
+        return refused;
     if (dc != nullptr)
         return DDERR_DCALREADYCREATED;
     dc = gdi::CreateSurfaceDC(*this);
@@ -210,8 +194,8 @@ HRESULT Surface::GetDC(HDC* handle) {
 }
 
 HRESULT Surface::ReleaseDC(HDC handle) {
-    if (!Alive())
-        return DeadObjectCalled();
+    if (HRESULT refused = BeginCall(nullptr); FAILED(refused))
+        return refused;
     if (handle == nullptr || handle != dc)
         return DDERR_INVALIDPARAMS;
     gdi::DeleteSurfaceDC(std::exchange(dc, nullptr));
@@ -221,10 +205,8 @@ HRESULT Surface::ReleaseDC(HDC handle) {
 }
 
 HRESULT Surface::GetPixelFormat(LPDDPIXELFORMAT pixelFormat) {
-    if (!Alive())
-        return DeadObjectCalled();
-    if (CallFails("IDirectDrawSurface4::GetPixelFormat"))
-        return DDERR_GENERIC;
+    if (HRESULT refused = BeginCall("IDirectDrawSurface4::GetPixelFormat"); FAILED(refused))
+        return refused;
     if (pixelFormat == nullptr || pixelFormat->dwSize != sizeof(DDPIXELFORMAT))
         return DDERR_INVALIDPARAMS;
     *pixelFormat = DescribeFormat(pixels.bitsPerPixel);
@@ -232,10 +214,8 @@ HRESULT Surface::GetPixelFormat(LPDDPIXELFORMAT pixelFormat) {
 }
 
 HRESULT Surface::GetSurfaceDesc(LPDDSURFACEDESC2 desc) {
-    if (!Alive())
-        return DeadObjectCalled();
-    if (CallFails("IDirectDrawSurface4::GetSurfaceDesc"))
-        return DDERR_GENERIC;
+    if (HRESULT refused = BeginCall("IDirectDrawSurface4::GetSurfaceDesc"); FAILED(refused))
+        return refused;
     if (desc == nullptr || desc->dwSize != sizeof(DDSURFACEDESC2))
         return DDERR_INVALIDPARAMS;
     *desc = DDSURFACEDESC2{};
@@ -255,18 +235,14 @@ HRESULT Surface::GetSurfaceDesc(LPDDSURFACEDESC2 desc) {
 
 // Surfaces here live in ordinary memory and are never lost, so there is nothing to restore.
 HRESULT Surface::Restore() {
-    if (!Alive())
-        return DeadObjectCalled();
-    if (CallFails("IDirectDrawSurface4::Restore"))
-        return DDERR_GENERIC;
+    if (HRESULT refused = BeginCall("IDirectDrawSurface4::Restore"); FAILED(refused))
+        return refused;
     return DD_OK;
 }
 
 HRESULT Surface::SetClipper(LPDIRECTDRAWCLIPPER newClipper) {
-    if (!Alive())
-        return DeadObjectCalled();
-    if (CallFails("IDirectDrawSurface4::SetClipper"))
-        return DDERR_GENERIC;
+    if (HRESULT refused = BeginCall("IDirectDrawSurface4::SetClipper"); FAILED(refused))
+        return refused;
     auto* attached = static_cast<Clipper*>(newClipper);
     if (attached != nullptr && !attached->Alive())
         return DeadObjectCalled();
@@ -279,10 +255,8 @@ HRESULT Surface::SetClipper(LPDIRECTDRAWCLIPPER newClipper) {
 }
 
 HRESULT Surface::SetColorKey(DWORD flags, LPDDCOLORKEY key) {
-    if (!Alive())
-        return DeadObjectCalled();
-    if (CallFails("IDirectDrawSurface4::SetColorKey"))
-        return DDERR_GENERIC;
+    if (HRESULT refused = BeginCall("IDirectDrawSurface4::SetColorKey"); FAILED(refused))
+        return refused;
     if ((flags & ~DDCKEY_COLORSPACE) != DDCKEY_SRCBLT)
         return DDERR_UNSUPPORTED;
     hasColourKey = key != nullptr;
@@ -296,10 +270,8 @@ HRESULT Surface::SetColorKey(DWORD flags, LPDDCOLORKEY key) {
 }
 
 HRESULT Surface::SetPalette(LPDIRECTDRAWPALETTE newPalette) {
-    if (!Alive())
-        return DeadObjectCalled();
-    if (CallFails("IDirectDrawSurface4::SetPalette"))
-        return DDERR_GENERIC;
+    if (HRESULT refused = BeginCall("IDirectDrawSurface4::SetPalette"); FAILED(refused))
+        return refused;
     if (pixels.bitsPerPixel != 8)
         return DDERR_NOTPALETTIZED;
     auto* attached = static_cast<Palette*>(newPalette);

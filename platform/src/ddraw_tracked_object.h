@@ -28,8 +28,13 @@ class TrackedObject {
 
   protected:
     virtual void Destroy() = 0;
-    // Every call on a destroyed object reports itself here and returns this.
+    // Where every method starts: a call on a destroyed object is counted and refused, and a test
+    // may make the named call (if any) fail.
+    HRESULT BeginCall(const char* call) const;
+    // A call that reaches a destroyed object through another one is counted and refused.
     static HRESULT DeadObjectCalled();
+    // QueryInterface of the objects that have no interface but their own.
+    HRESULT NoOtherInterface(LPVOID* object) const;
 
   private:
     ULONG references = 1;

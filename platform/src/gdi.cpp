@@ -22,7 +22,7 @@ struct BitmapObject : GdiObject {
 };
 
 struct DeviceContext : GdiObject {
-    BitmapObject* selected = nullptr; // memory DC: its bitmap
+    BitmapObject* selected = nullptr;  // memory DC: its bitmap
     ddraw::Surface* surface = nullptr; // surface DC: its surface
 };
 

@@ -65,9 +65,8 @@ HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int
         return nullptr;
     if (type != IMAGE_BITMAP || name == nullptr || cx < 0 || cy < 0)
         return nullptr;
-    std::optional<Image> image = (flags & LR_LOADFROMFILE) != 0
-                                     ? LoadBitmapFile(name)
-                                     : LoadBitmapResource(instance, name);
+    std::optional<Image> image =
+        (flags & LR_LOADFROMFILE) != 0 ? LoadBitmapFile(name) : LoadBitmapResource(instance, name);
     if (!image)
         return nullptr;
     // A size of 0 keeps the bitmap's own width or height.

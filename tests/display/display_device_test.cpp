@@ -265,17 +265,35 @@ const InitFailure initFailures[] = {
     {"IDirectDraw4::CreateSurface", 1, 1, 16, {"DirectDraw"}, false},
     {"IDirectDraw4::CreateClipper", 1, 1, 16, {"primary surface", "DirectDraw"}, false},
     {"IDirectDrawClipper::SetHWnd", 1, 1, 16, {"clipper", "primary surface", "DirectDraw"}, false},
-    {"IDirectDrawSurface4::SetClipper", 1, 1, 16, {"clipper", "primary surface", "DirectDraw"}, false},
+    {"IDirectDrawSurface4::SetClipper",
+     1,
+     1,
+     16,
+     {"clipper", "primary surface", "DirectDraw"},
+     false},
     // The clipper is attached to the primary here, so it goes with it.
     {"IDirectDraw4::CreateSurface", 2, 1, 16, {"primary surface", "clipper", "DirectDraw"}, false},
     {"IDirectDraw4::SetCooperativeLevel", 1, 0, 16, {"DirectDraw"}, false},
     {"IDirectDraw4::SetDisplayMode", 1, 0, 16, {"DirectDraw"}, false},
     {"IDirectDraw4::CreateSurface", 1, 0, 16, {"DirectDraw"}, false},
-    {"IDirectDrawSurface4::GetAttachedSurface", 1, 0, 16,
-     {"primary surface", "back buffer", "DirectDraw"}, false},
-    {"IDirectDraw4::CreatePalette", 1, 0, 8, {"primary surface", "back buffer", "DirectDraw"}, false},
-    {"IDirectDrawSurface4::SetPalette", 1, 0, 8,
-     {"palette", "primary surface", "back buffer", "DirectDraw"}, false},
+    {"IDirectDrawSurface4::GetAttachedSurface",
+     1,
+     0,
+     16,
+     {"primary surface", "back buffer", "DirectDraw"},
+     false},
+    {"IDirectDraw4::CreatePalette",
+     1,
+     0,
+     8,
+     {"primary surface", "back buffer", "DirectDraw"},
+     false},
+    {"IDirectDrawSurface4::SetPalette",
+     1,
+     0,
+     8,
+     {"palette", "primary surface", "back buffer", "DirectDraw"},
+     false},
 };
 
 TEST_F(DisplayDeviceTest, AFailedInitLetsGoOfWhatItMadeAndReleaseOfNothingTwice) {
@@ -303,7 +321,8 @@ TEST_F(DisplayDeviceTest, AFailedInitLetsGoOfWhatItMadeAndReleaseOfNothingTwice)
 }
 
 TEST_F(DisplayDeviceTest, AFailedClipListLeavesTheNewClipperUnattached) {
-    for (const char* call : {"IDirectDrawClipper::SetClipList", "IDirectDrawSurface4::SetClipper"}) {
+    for (const char* call :
+         {"IDirectDrawClipper::SetClipList", "IDirectDrawSurface4::SetClipper"}) {
         DisplayDevice display;
         ASSERT_EQ(display.Init(window, 640, 480, 16, 0), 1);
         const RECT screen = {0, 0, 640, 480};

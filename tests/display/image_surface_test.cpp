@@ -22,7 +22,9 @@ using ::testing::IsEmpty;
 const HWND someWindow = reinterpret_cast<HWND>(0x10);
 
 // A colour for every pixel of a 24 x 24 picture, none of them dark enough to be transparent.
-std::uint32_t BallColour(int x, int y) { return 0x808080u + (x << 16) + (y << 3); }
+std::uint32_t BallColour(int x, int y) {
+    return 0x808080u + (x << 16) + (y << 3);
+}
 
 std::uint16_t Rgb565(std::uint32_t colour) {
     return static_cast<std::uint16_t>((colour >> 19 & 0x1F) << 11 | (colour >> 10 & 0x3F) << 5 |
@@ -200,9 +202,20 @@ TEST_F(ImageSurfaceTest, LoadBitmapFallsBackToABitmapFile) {
     {
         std::ofstream file(path, std::ios::binary);
         const std::uint32_t size = 14 + static_cast<std::uint32_t>(ballDib.size());
-        const std::uint8_t header[14] = {'B', 'M', static_cast<std::uint8_t>(size),
-                                         static_cast<std::uint8_t>(size >> 8), 0, 0, 0, 0, 0, 0,
-                                         14 + 40, 0, 0, 0};
+        const std::uint8_t header[14] = {'B',
+                                         'M',
+                                         static_cast<std::uint8_t>(size),
+                                         static_cast<std::uint8_t>(size >> 8),
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         14 + 40,
+                                         0,
+                                         0,
+                                         0};
         file.write(reinterpret_cast<const char*>(header), sizeof header);
         file.write(reinterpret_cast<const char*>(ballDib.data()), ballDib.size());
     }
@@ -262,7 +275,8 @@ TEST_F(ImageSurfaceTest, AFailedCreateLetsGoOfWhatItMade) {
             ResetDirectDrawChecks();
             ImageSurface image;
             FailCall(test.call);
-            EXPECT_EQ(image.Create(display.directDraw, 24, 24, DDSCAPS_VIDEOMEMORY), 0) << test.call;
+            EXPECT_EQ(image.Create(display.directDraw, 24, 24, DDSCAPS_VIDEOMEMORY), 0)
+                << test.call;
             EXPECT_EQ(image.surface, nullptr);
             EXPECT_EQ(image.palette, nullptr);
             EXPECT_THAT(DestroyedDirectDrawObjects(), ::testing::ElementsAreArray(test.destroyed))
@@ -311,7 +325,8 @@ TEST_F(ImageSurfaceTest, ImagesReleasedAfterTheDisplayAreStillSafe) {
         DisplayDevice display;
         OpenDisplay(display, 8);
         ImageSurface font;
-        ASSERT_EQ(font.LoadBitmap(display.directDraw, MAKEINTRESOURCE(107), DDSCAPS_VIDEOMEMORY), 1);
+        ASSERT_EQ(font.LoadBitmap(display.directDraw, MAKEINTRESOURCE(107), DDSCAPS_VIDEOMEMORY),
+                  1);
         display.Release();
         EXPECT_EQ(font.Release(), 1);
     }

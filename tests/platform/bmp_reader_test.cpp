@@ -19,7 +19,9 @@ Bytes ReadFixture(const std::string& name) {
     return Bytes(std::istreambuf_iterator<char>(file), {});
 }
 
-std::string FixturePath(const std::string& name) { return std::string(BMP_FIXTURES) + "/" + name; }
+std::string FixturePath(const std::string& name) {
+    return std::string(BMP_FIXTURES) + "/" + name;
+}
 
 // The 7 x 5 picture as 0x00RRGGBB, from an R, G, B byte file.
 std::vector<std::uint32_t> ReadRgb(const std::string& name) {
@@ -30,14 +32,11 @@ std::vector<std::uint32_t> ReadRgb(const std::string& name) {
     return pixels;
 }
 
-
 const char* const goodFixtures[] = {
-    "rgb24_v5",          "rgb24_v3",  "rgb24_core",
-    "rgb24_v3_topdown",  "argb32_v5", "xrgb32_v3",
-    "pal8_v5",           "pal8_v3",   "pal8_v3_topdown", "pal8_rle_v5", "pal8_rle_v3",
-    "pal4_v3",           "pal4_core", "pal4_v3_topdown",
-    "mono1_v4",          "mono1_v3",  "rgb565_v5",
-    "rgb565_v5_topdown", "rgb555_v5",
+    "rgb24_v5",    "rgb24_v3",  "rgb24_core",        "rgb24_v3_topdown", "argb32_v5",
+    "xrgb32_v3",   "pal8_v5",   "pal8_v3",           "pal8_v3_topdown",  "pal8_rle_v5",
+    "pal8_rle_v3", "pal4_v3",   "pal4_core",         "pal4_v3_topdown",  "mono1_v4",
+    "mono1_v3",    "rgb565_v5", "rgb565_v5_topdown", "rgb555_v5",
 };
 
 struct BadFixture {
@@ -97,8 +96,8 @@ TEST(BmpReaderTest, ReadsTheSamePicturesAsPackedResources) {
         const platform::ResourceData resource = {
             {2, nullptr}, {101, nullptr}, file.data() + 14, static_cast<DWORD>(file.size() - 14)};
         platform::SetModuleResources(&resource, 1);
-        HANDLE bitmap = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(101), IMAGE_BITMAP,
-                                   0, 0, LR_CREATEDIBSECTION);
+        HANDLE bitmap = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(101), IMAGE_BITMAP, 0,
+                                   0, LR_CREATEDIBSECTION);
         ASSERT_NE(bitmap, nullptr) << fixture;
         ExpectPixels(BitmapPixels(bitmap), fixture);
         DeleteObject(bitmap);
@@ -112,8 +111,7 @@ TEST(BmpReaderTest, DamagedFilesYieldNoBitmap) {
         ASSERT_FALSE(file.empty()) << name;
         EXPECT_FALSE(platform::bmp::ReadBmpFile(file.data(), file.size())) << name;
         if (!inFileHeader && file.size() > 14) {
-            EXPECT_FALSE(platform::bmp::ReadPackedDib(file.data() + 14, file.size() - 14))
-                << name;
+            EXPECT_FALSE(platform::bmp::ReadPackedDib(file.data() + 14, file.size() - 14)) << name;
         }
     }
 }

@@ -31,8 +31,11 @@ DDBLTFX FillFx(DWORD colour) {
 // A clip list of the given rectangles with a correct header.
 std::vector<BYTE> ClipList(const std::vector<RECT>& rects) {
     std::vector<BYTE> block(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
-    RGNDATAHEADER header{sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(rects.size()),
-                         static_cast<DWORD>(rects.size() * sizeof(RECT)), {0, 0, 0, 0}};
+    RGNDATAHEADER header{sizeof(RGNDATAHEADER),
+                         RDH_RECTANGLES,
+                         static_cast<DWORD>(rects.size()),
+                         static_cast<DWORD>(rects.size() * sizeof(RECT)),
+                         {0, 0, 0, 0}};
     std::memcpy(block.data(), &header, sizeof header);
     if (!rects.empty())
         std::memcpy(block.data() + sizeof header, rects.data(), rects.size() * sizeof(RECT));
@@ -401,7 +404,8 @@ TEST_F(DirectDrawLayerTest, ObjectsKeepTheirDirectDrawAliveUntilTheyGo) {
     IDirectDrawClipper* clipper = nullptr;
     directDraw->CreateClipper(0, &clipper, nullptr);
     directDraw->Release();
-    EXPECT_THAT(LiveDirectDrawObjects(), ElementsAre("DirectDraw", "off-screen surface", "clipper"));
+    EXPECT_THAT(LiveDirectDrawObjects(),
+                ElementsAre("DirectDraw", "off-screen surface", "clipper"));
     EXPECT_EQ(test_support::DisplayModeRestores(), 0);
     surface->Release();
     clipper->Release();

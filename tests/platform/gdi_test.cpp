@@ -44,8 +44,8 @@ class GdiTest : public DirectDrawTest {
         HDC target = nullptr;
         EXPECT_EQ(surface->GetDC(&target), DD_OK);
         const auto pixelsOf = platform::testing::InspectSurface(surface);
-        const BOOL copied = StretchBlt(target, 0, 0, pixelsOf.width, pixelsOf.height, memory, 0,
-                                       0, width, height, SRCCOPY);
+        const BOOL copied = StretchBlt(target, 0, 0, pixelsOf.width, pixelsOf.height, memory, 0, 0,
+                                       width, height, SRCCOPY);
         surface->ReleaseDC(target);
         EXPECT_TRUE(DeleteDC(memory));
         EXPECT_TRUE(DeleteObject(bitmap));

@@ -26,7 +26,9 @@ bool SetDisplayMode(int width, int height, int bitsPerPixel) {
     return true;
 }
 
-void RestoreDisplayMode() { ++recording.restores; }
+void RestoreDisplayMode() {
+    ++recording.restores;
+}
 
 void Present(const platform::Frame& frame) {
     RecordedFrame copy{frame.width, frame.height, {}};
@@ -42,8 +44,9 @@ void OpenWindow(HWND, const char*, int, int) {}
 void CloseWindow(HWND) {}
 
 const platform::Backend recordingBackend = {
-    "recording", DisplayAvailable, SetDisplayMode, RestoreDisplayMode, Present,
-    SetCursorVisible, Nothing, Nothing, Nothing, OpenWindow, CloseWindow,
+    "recording", DisplayAvailable, SetDisplayMode, RestoreDisplayMode,
+    Present,     SetCursorVisible, Nothing,        Nothing,
+    Nothing,     OpenWindow,       CloseWindow,
 };
 
 } // namespace
@@ -59,8 +62,14 @@ void UseBackendWithoutDisplay(const std::string& why) {
     recording.why = why;
 }
 
-const std::vector<RecordedFrame>& PresentedFrames() { return recording.frames; }
-const std::vector<DisplayModeRequest>& DisplayModesSet() { return recording.modes; }
-int DisplayModeRestores() { return recording.restores; }
+const std::vector<RecordedFrame>& PresentedFrames() {
+    return recording.frames;
+}
+const std::vector<DisplayModeRequest>& DisplayModesSet() {
+    return recording.modes;
+}
+int DisplayModeRestores() {
+    return recording.restores;
+}
 
 } // namespace test_support
