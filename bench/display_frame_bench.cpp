@@ -5,33 +5,15 @@
 #include "display/image_surface.h"
 #include "display/sprite_image.h"
 
-#include "backend.h"
+#include "headless_backend.h"
 #include "platform/testing/ddraw_checks.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstring>
-#include <string>
 
 namespace {
-
-bool DisplayThere(std::string&) {
-    return true;
-}
-bool AnyMode(int, int, int) {
-    return true;
-}
-void Nothing() {}
-void Discard(const platform::Frame&) {}
-void NoCursor(bool) {}
-void NoWindow(HWND, const char*, int, int) {}
-void NoClose(HWND) {}
-
-const platform::Backend discardingBackend = {
-    "discarding", DisplayThere, AnyMode, Nothing,  Discard, NoCursor,
-    Nothing,      Nothing,      Nothing, NoWindow, NoClose,
-};
 
 // Pseudo-random RGB565 pixels, about a quarter of them 0 (transparent).
 void FillPicture(IDirectDrawSurface4* surface, unsigned seed) {
@@ -47,7 +29,7 @@ void FillPicture(IDirectDrawSurface4* surface, unsigned seed) {
 }
 
 void BM_DisplayFrame(benchmark::State& state) {
-    platform::UseBackend(discardingBackend);
+    platform::UseBackend(platform::HeadlessBackend()); // no capture: frames are discarded
     DisplayDevice display;
     const HWND window = reinterpret_cast<HWND>(0x10);
     if (!display.Init(window, 640, 480, 16, 0)) {

@@ -65,8 +65,8 @@ HRESULT SurfaceBase::CreateRampPalette(IDirectDraw4* directDraw) {
         }
         entry.peFlags = PC_NOCOLLAPSE;
     }
-    const HRESULT made =
-        directDraw->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, paletteEntries, &palette, nullptr);
+    const HRESULT made = directDraw->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, paletteEntries,
+                                                   &palette, nullptr);
     if (FAILED(made))
         palette = nullptr;
     return made;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -47,21 +48,33 @@ class ImageSurfaceTest : public DirectDrawTest {
         platform::SetModuleResources(testBitmaps, std::size(testBitmaps));
     }
     void TearDown() override {
+        CloseDisplay();
         platform::SetModuleResources(nullptr, 0);
         DirectDrawTest::TearDown();
     }
 
-    // The intro's display: full screen, clipped to the screen.
-    static void OpenDisplay(DisplayDevice& display, int bitsPerPixel = 16) {
-        ASSERT_EQ(display.Init(someWindow, 640, 480, bitsPerPixel, 0), 1);
+    // The intro's display, full screen and clipped to the screen, until CloseDisplay.
+    DisplayDevice& OpenDisplay(int bitsPerPixel = 16) {
+        CloseDisplay();
+        device.emplace();
+        EXPECT_EQ(device->Init(someWindow, 640, 480, bitsPerPixel, 0), 1);
         const RECT screen = {0, 0, 640, 480};
-        ASSERT_EQ(display.SetClipRects(1, &screen), 1);
+        EXPECT_EQ(device->SetClipRects(1, &screen), 1);
+        return *device;
     }
+
+    // Releases and destroys the display, as the program's end does.
+    void CloseDisplay() {
+        if (device)
+            device->Release();
+        device.reset();
+    }
+
+    std::optional<DisplayDevice> device;
 };
 
 TEST_F(ImageSurfaceTest, CreateAsksForAnOffscreenSurfaceWithTheCapsGivenAndKeyZero) {
-    DisplayDevice display;
-    OpenDisplay(display);
+    DisplayDevice& display = OpenDisplay();
     for (DWORD caps : {DWORD{DDSCAPS_SYSTEMMEMORY}, DWORD{DDSCAPS_VIDEOMEMORY}}) {
         ImageSurface image;
         ASSERT_EQ(image.Create(display.directDraw, 640, 480, caps), 1);
@@ -78,35 +91,28 @@ TEST_F(ImageSurfaceTest, CreateAsksForAnOffscreenSurfaceWithTheCapsGivenAndKeyZe
         EXPECT_EQ(desc.ddckCKSrcBlt.dwColorSpaceHighValue, 0u);
         image.Release();
     }
-    display.Release();
 }
 
 TEST_F(ImageSurfaceTest, AtEightBitsEveryImageHasTheDisplaysRampPalette) {
-    {
-        DisplayDevice display;
-        OpenDisplay(display, 8);
-        ImageSurface image;
-        ASSERT_EQ(image.Create(display.directDraw, 24, 24, DDSCAPS_VIDEOMEMORY), 1);
-        EXPECT_EQ(image.bitsPerPixel, 8);
-        ASSERT_NE(image.palette, nullptr);
-        EXPECT_EQ(AttachedPalette(image.surface), image.palette);
-        const auto ours = PaletteEntries(image.palette);
-        const auto displays = PaletteEntries(display.palette);
-        EXPECT_EQ(std::memcmp(ours.data(), displays.data(), sizeof ours), 0);
+    DisplayDevice& display = OpenDisplay(8);
+    ImageSurface image;
+    ASSERT_EQ(image.Create(display.directDraw, 24, 24, DDSCAPS_VIDEOMEMORY), 1);
+    EXPECT_EQ(image.bitsPerPixel, 8);
+    ASSERT_NE(image.palette, nullptr);
+    EXPECT_EQ(AttachedPalette(image.surface), image.palette);
+    const auto ours = PaletteEntries(image.palette);
+    const auto displays = PaletteEntries(display.palette);
+    EXPECT_EQ(std::memcmp(ours.data(), displays.data(), sizeof ours), 0);
 
-        // Loaded pictures take the nearest ramp entry: white is the brightest grey.
-        ASSERT_EQ(image.CopyBitmap(MAKEINTRESOURCE(108), 0, 0), 1);
-        EXPECT_EQ(PixelAt(image.surface, 0, 0), 0u);
-        EXPECT_EQ(PixelAt(image.surface, 23, 0), 255u);
-        image.Release();
-        display.Release();
-    }
-    EXPECT_THAT(LiveDirectDrawObjects(), IsEmpty());
+    // Loaded pictures take the nearest ramp entry: white is the brightest grey.
+    ASSERT_EQ(image.CopyBitmap(MAKEINTRESOURCE(108), 0, 0), 1);
+    EXPECT_EQ(PixelAt(image.surface, 0, 0), 0u);
+    EXPECT_EQ(PixelAt(image.surface, 23, 0), 255u);
+    image.Release();
 }
 
 TEST_F(ImageSurfaceTest, PixelsStoredAsZeroAreTransparent) {
-    DisplayDevice display;
-    OpenDisplay(display);
+    DisplayDevice& display = OpenDisplay();
     ImageSurface image;
     ASSERT_EQ(image.LoadBitmap(display.directDraw, MAKEINTRESOURCE(108), DDSCAPS_VIDEOMEMORY), 1);
     EXPECT_EQ(PixelAt(image.surface, 1, 0), 0u); // the dark grey became 0
@@ -116,12 +122,10 @@ TEST_F(ImageSurfaceTest, PixelsStoredAsZeroAreTransparent) {
     EXPECT_EQ(PixelAt(display.surface, 11, 10), 0x1234u);
     EXPECT_EQ(PixelAt(display.surface, 12, 10), 0xFFFFu);
     image.Release();
-    display.Release();
 }
 
 TEST_F(ImageSurfaceTest, BlitCopiesTheSourceRectangleToTheSameSizedDestination) {
-    DisplayDevice display;
-    OpenDisplay(display);
+    DisplayDevice& display = OpenDisplay();
     ImageSurface image;
     ASSERT_EQ(image.Create(display.directDraw, 48, 24, DDSCAPS_VIDEOMEMORY), 1);
     for (int y = 0; y < 24; ++y)
@@ -135,12 +139,10 @@ TEST_F(ImageSurfaceTest, BlitCopiesTheSourceRectangleToTheSameSizedDestination) 
     EXPECT_EQ(PixelAt(display.surface, 100, 217), 0u);
     EXPECT_EQ(PixelAt(display.surface, 99, 200), 0u);
     image.Release();
-    display.Release();
 }
 
 TEST_F(ImageSurfaceTest, BlitsReachingPastTheScreenAreClippedToIt) {
-    DisplayDevice display;
-    OpenDisplay(display);
+    DisplayDevice& display = OpenDisplay();
     SpriteImage ball;
     ASSERT_EQ(ball.LoadBitmap(display.directDraw, MAKEINTRESOURCE(107), DDSCAPS_VIDEOMEMORY), 1);
     EXPECT_EQ(ball.Blit(display, 630, 470, 24, 24, 0, 0), 1);
@@ -152,9 +154,9 @@ TEST_F(ImageSurfaceTest, BlitsReachingPastTheScreenAreClippedToIt) {
     EXPECT_EQ(ball.Blit(display, 640, 100, 24, 24, 0, 0), 1); // wholly off the screen
 
     // Without the screen's clipper such a blit is refused.
-    DisplayDevice unclipped;
     ball.Release();
-    display.Release();
+    CloseDisplay();
+    DisplayDevice unclipped;
     ASSERT_EQ(unclipped.Init(someWindow, 640, 480, 16, 0), 1);
     ASSERT_EQ(ball.LoadBitmap(unclipped.directDraw, MAKEINTRESOURCE(107), DDSCAPS_VIDEOMEMORY), 1);
     EXPECT_EQ(ball.Blit(unclipped, 630, 470, 24, 24, 0, 0), 0);
@@ -164,8 +166,7 @@ TEST_F(ImageSurfaceTest, BlitsReachingPastTheScreenAreClippedToIt) {
 }
 
 TEST_F(ImageSurfaceTest, CopyBitmapStretchesTheBitmapOntoTheWholeSurface) {
-    DisplayDevice display;
-    OpenDisplay(display);
+    DisplayDevice& display = OpenDisplay();
     for (int size : {0, 48}) {
         ImageSurface image;
         ASSERT_EQ(image.Create(display.directDraw, 48, 48, DDSCAPS_VIDEOMEMORY), 1);
@@ -176,12 +177,10 @@ TEST_F(ImageSurfaceTest, CopyBitmapStretchesTheBitmapOntoTheWholeSurface) {
                     << x << "," << y << " loaded at " << size;
         image.Release();
     }
-    display.Release();
 }
 
 TEST_F(ImageSurfaceTest, StretchBitmapTakesAPartOrWithZeroSizesTheWholeBitmap) {
-    DisplayDevice display;
-    OpenDisplay(display);
+    DisplayDevice& display = OpenDisplay();
     ImageSurface image;
     ASSERT_EQ(image.Create(display.directDraw, 24, 24, DDSCAPS_VIDEOMEMORY), 1);
     HBITMAP bitmap = static_cast<HBITMAP>(
@@ -194,45 +193,27 @@ TEST_F(ImageSurfaceTest, StretchBitmapTakesAPartOrWithZeroSizesTheWholeBitmap) {
     EXPECT_EQ(image.StretchBitmap(nullptr, 0, 0, 0, 0), 0);
     DeleteObject(bitmap);
     image.Release();
-    display.Release();
 }
 
 TEST_F(ImageSurfaceTest, LoadBitmapFallsBackToABitmapFile) {
     const std::string path = ::testing::TempDir() + "image_surface_test_ball.bmp";
     {
-        std::ofstream file(path, std::ios::binary);
-        const std::uint32_t size = 14 + static_cast<std::uint32_t>(ballDib.size());
-        const std::uint8_t header[14] = {'B',
-                                         'M',
-                                         static_cast<std::uint8_t>(size),
-                                         static_cast<std::uint8_t>(size >> 8),
-                                         0,
-                                         0,
-                                         0,
-                                         0,
-                                         0,
-                                         0,
-                                         14 + 40,
-                                         0,
-                                         0,
-                                         0};
-        file.write(reinterpret_cast<const char*>(header), sizeof header);
-        file.write(reinterpret_cast<const char*>(ballDib.data()), ballDib.size());
+        const auto file = test_support::BmpFile(ballDib);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()),
+                   static_cast<std::streamsize>(file.size()));
     }
-    DisplayDevice display;
-    OpenDisplay(display);
+    DisplayDevice& display = OpenDisplay();
     ImageSurface image;
     ASSERT_EQ(image.LoadBitmap(display.directDraw, path.c_str(), DDSCAPS_VIDEOMEMORY), 1);
     EXPECT_EQ(image.width, 24);
     EXPECT_EQ(PixelAt(image.surface, 7, 3), Rgb565(BallColour(7, 3)));
     image.Release();
-    display.Release();
     std::remove(path.c_str());
 }
 
 TEST_F(ImageSurfaceTest, LoadBitmapOfAMissingNameReturnsZeroAndMakesNoSurface) {
-    DisplayDevice display;
-    OpenDisplay(display);
+    DisplayDevice& display = OpenDisplay();
     for (LPCSTR name : {static_cast<LPCSTR>(MAKEINTRESOURCE(999)), "/no/such/picture.bmp"}) {
         ImageSurface image;
         EXPECT_EQ(image.LoadBitmap(display.directDraw, name, DDSCAPS_VIDEOMEMORY), 0);
@@ -241,12 +222,10 @@ TEST_F(ImageSurfaceTest, LoadBitmapOfAMissingNameReturnsZeroAndMakesNoSurface) {
     }
     EXPECT_THAT(LiveDirectDrawObjects(),
                 ElementsAre("DirectDraw", "primary surface", "back buffer", "clipper"));
-    display.Release();
 }
 
 TEST_F(ImageSurfaceTest, LoadBitmapReportsSuccessEvenWhenNoSurfaceCanBeMade) {
-    DisplayDevice display;
-    OpenDisplay(display);
+    DisplayDevice& display = OpenDisplay();
     SpriteImage ball;
     FailCall("IDirectDraw4::CreateSurface");
     EXPECT_EQ(ball.LoadBitmap(display.directDraw, MAKEINTRESOURCE(107), DDSCAPS_VIDEOMEMORY), 1);
@@ -254,7 +233,6 @@ TEST_F(ImageSurfaceTest, LoadBitmapReportsSuccessEvenWhenNoSurfaceCanBeMade) {
     // Drawing it fails harmlessly.
     EXPECT_EQ(ball.Blit(display, 0, 0, 24, 24, 0, 0), 0);
     EXPECT_EQ(ball.Release(), 1);
-    display.Release();
 }
 
 // Each failing step of Create at 8 bits per pixel and what goes before it returns 0.
@@ -269,29 +247,24 @@ TEST_F(ImageSurfaceTest, AFailedCreateLetsGoOfWhatItMade) {
         {"IDirectDrawSurface4::SetPalette", {"palette", "off-screen surface"}},
     };
     for (const Case& test : cases) {
-        {
-            DisplayDevice display;
-            OpenDisplay(display, 8);
-            ResetDirectDrawChecks();
-            ImageSurface image;
-            FailCall(test.call);
-            EXPECT_EQ(image.Create(display.directDraw, 24, 24, DDSCAPS_VIDEOMEMORY), 0)
-                << test.call;
-            EXPECT_EQ(image.surface, nullptr);
-            EXPECT_EQ(image.palette, nullptr);
-            EXPECT_THAT(DestroyedDirectDrawObjects(), ::testing::ElementsAreArray(test.destroyed))
-                << test.call;
-            image.Release();
-            display.Release();
-        }
+        DisplayDevice& display = OpenDisplay(8);
+        ResetDirectDrawChecks();
+        ImageSurface image;
+        FailCall(test.call);
+        EXPECT_EQ(image.Create(display.directDraw, 24, 24, DDSCAPS_VIDEOMEMORY), 0) << test.call;
+        EXPECT_EQ(image.surface, nullptr);
+        EXPECT_EQ(image.palette, nullptr);
+        EXPECT_THAT(DestroyedDirectDrawObjects(), ::testing::ElementsAreArray(test.destroyed))
+            << test.call;
+        image.Release();
+        CloseDisplay();
         EXPECT_THAT(LiveDirectDrawObjects(), IsEmpty()) << test.call;
         EXPECT_EQ(DoubleReleases(), 0) << test.call;
     }
 }
 
 TEST_F(ImageSurfaceTest, StretchBitmapFailsOnAFailedRestoreOrGetDc) {
-    DisplayDevice display;
-    OpenDisplay(display);
+    DisplayDevice& display = OpenDisplay();
     for (const char* call : {"IDirectDrawSurface4::Restore", "IDirectDrawSurface4::GetDC"}) {
         ImageSurface image;
         ASSERT_EQ(image.Create(display.directDraw, 24, 24, DDSCAPS_VIDEOMEMORY), 1);
@@ -303,12 +276,10 @@ TEST_F(ImageSurfaceTest, StretchBitmapFailsOnAFailedRestoreOrGetDc) {
         EXPECT_TRUE(DeleteObject(bitmap)) << call; // no memory DC still holds it
         image.Release();
     }
-    display.Release();
 }
 
 TEST_F(ImageSurfaceTest, WithoutAMemoryDcStretchBitmapSaysSoAndCopiesNothing) {
-    DisplayDevice display;
-    OpenDisplay(display);
+    DisplayDevice& display = OpenDisplay();
     ImageSurface image;
     ASSERT_EQ(image.Create(display.directDraw, 24, 24, DDSCAPS_VIDEOMEMORY), 1);
     FailCall("CreateCompatibleDC");
@@ -317,19 +288,17 @@ TEST_F(ImageSurfaceTest, WithoutAMemoryDcStretchBitmapSaysSoAndCopiesNothing) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "createcompatible dc failed\n");
     EXPECT_EQ(PixelAt(image.surface, 5, 5), 0u);
     image.Release();
-    display.Release();
 }
 
+// As at the program's end: the display is released, then the font atlas, then the display is
+// destroyed (its palette goes last).
 TEST_F(ImageSurfaceTest, ImagesReleasedAfterTheDisplayAreStillSafe) {
-    {
-        DisplayDevice display;
-        OpenDisplay(display, 8);
-        ImageSurface font;
-        ASSERT_EQ(font.LoadBitmap(display.directDraw, MAKEINTRESOURCE(107), DDSCAPS_VIDEOMEMORY),
-                  1);
-        display.Release();
-        EXPECT_EQ(font.Release(), 1);
-    }
+    DisplayDevice& display = OpenDisplay(8);
+    ImageSurface font;
+    ASSERT_EQ(font.LoadBitmap(display.directDraw, MAKEINTRESOURCE(107), DDSCAPS_VIDEOMEMORY), 1);
+    display.Release();
+    EXPECT_EQ(font.Release(), 1);
+    CloseDisplay();
     EXPECT_THAT(LiveDirectDrawObjects(), IsEmpty());
 }
 

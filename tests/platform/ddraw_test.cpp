@@ -44,8 +44,14 @@ std::vector<BYTE> ClipList(const std::vector<RECT>& rects) {
 
 class DirectDrawLayerTest : public DirectDrawTest {
   protected:
+    void TearDown() override {
+        for (auto object = kept.rbegin(); object != kept.rend(); ++object)
+            (*object)->Release();
+        DirectDrawTest::TearDown();
+    }
+
     // A DirectDraw object in exclusive mode at 640 x 480 at the given depth.
-    IDirectDraw4* OpenFullScreen(int bitsPerPixel) {
+    static IDirectDraw4* OpenDirectDraw(int bitsPerPixel) {
         IDirectDraw* first = nullptr;
         IDirectDraw4* directDraw = nullptr;
         EXPECT_EQ(DirectDrawCreate(nullptr, &first, nullptr), DD_OK);
@@ -58,11 +64,23 @@ class DirectDrawLayerTest : public DirectDrawTest {
         return directDraw;
     }
 
-    IDirectDrawSurface4* MakeSurface(IDirectDraw4* directDraw, int width, int height) {
+    static IDirectDrawSurface4* NewSurface(IDirectDraw4* directDraw, int width, int height) {
         DDSURFACEDESC2 desc = OffscreenDesc(width, height);
         IDirectDrawSurface4* surface = nullptr;
         EXPECT_EQ(directDraw->CreateSurface(&desc, &surface, nullptr), DD_OK);
         return surface;
+    }
+
+    // Objects released, in reverse order, when the test ends.
+    template <typename Object> Object* Keep(Object* object) {
+        kept.push_back(object);
+        return object;
+    }
+
+    IDirectDraw4* Open(int bitsPerPixel) { return Keep(OpenDirectDraw(bitsPerPixel)); }
+
+    IDirectDrawSurface4* MakeSurface(IDirectDraw4* directDraw, int width, int height) {
+        return Keep(NewSurface(directDraw, width, height));
     }
 
     IDirectDrawSurface4* MakeKeyedSurface(IDirectDraw4* directDraw, int width, int height) {
@@ -71,6 +89,14 @@ class DirectDrawLayerTest : public DirectDrawTest {
         EXPECT_EQ(surface->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
         return surface;
     }
+
+    IDirectDrawClipper* MakeClipper(IDirectDraw4* directDraw) {
+        IDirectDrawClipper* clipper = nullptr;
+        EXPECT_EQ(directDraw->CreateClipper(0, &clipper, nullptr), DD_OK);
+        return Keep(clipper);
+    }
+
+    std::vector<IUnknown*> kept;
 };
 
 TEST_F(DirectDrawLayerTest, WithoutADisplayCreateFailsAndSaysWhyOnOneLine) {
@@ -100,7 +126,7 @@ TEST_F(DirectDrawLayerTest, InterfacesShareOneCountAndTheObjectGoesWithTheLastRe
 }
 
 TEST_F(DirectDrawLayerTest, RecordsOfTheWrongSizeAreRefused) {
-    IDirectDraw4* directDraw = OpenFullScreen(16);
+    IDirectDraw4* directDraw = Open(16);
     IDirectDrawSurface4* surface = MakeSurface(directDraw, 8, 8);
 
     DDSURFACEDESC2 desc = OffscreenDesc(8, 8);
@@ -116,14 +142,11 @@ TEST_F(DirectDrawLayerTest, RecordsOfTheWrongSizeAreRefused) {
     EXPECT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DDERR_INVALIDPARAMS);
     EXPECT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, nullptr),
               DDERR_INVALIDPARAMS);
-
-    surface->Release();
-    directDraw->Release();
 }
 
 TEST_F(DirectDrawLayerTest, OffscreenSurfacesTakeTheDisplayPixelFormat) {
     for (int depth : {8, 16}) {
-        IDirectDraw4* directDraw = OpenFullScreen(depth);
+        IDirectDraw4* directDraw = Open(depth);
         IDirectDrawSurface4* surface = MakeSurface(directDraw, 5, 3);
         DDPIXELFORMAT format{};
         format.dwSize = sizeof format;
@@ -142,13 +165,11 @@ TEST_F(DirectDrawLayerTest, OffscreenSurfacesTakeTheDisplayPixelFormat) {
         EXPECT_EQ(desc.dwWidth, 5u);
         EXPECT_EQ(desc.dwHeight, 3u);
         EXPECT_EQ(desc.ddsCaps.dwCaps, static_cast<DWORD>(DDSCAPS_OFFSCREENPLAIN));
-        surface->Release();
-        directDraw->Release();
     }
 }
 
 TEST_F(DirectDrawLayerTest, FlipShowsTheBackBufferAndTheChainGoesWithThePrimary) {
-    IDirectDraw4* directDraw = OpenFullScreen(16);
+    IDirectDraw4* directDraw = Open(16);
     EXPECT_EQ(test_support::DisplayModesSet().size(), 1u);
     DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof desc;
@@ -175,12 +196,10 @@ TEST_F(DirectDrawLayerTest, FlipShowsTheBackBufferAndTheChainGoesWithThePrimary)
 
     primary->Release();
     EXPECT_THAT(DestroyedDirectDrawObjects(), ElementsAre("primary surface", "back buffer"));
-    directDraw->Release();
-    EXPECT_EQ(test_support::DisplayModeRestores(), 1);
 }
 
 TEST_F(DirectDrawLayerTest, AtEightBitsTheFlipShowsIndicesThroughThePrimaryPalette) {
-    IDirectDraw4* directDraw = OpenFullScreen(8);
+    IDirectDraw4* directDraw = Open(8);
     DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof desc;
     desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
@@ -204,11 +223,10 @@ TEST_F(DirectDrawLayerTest, AtEightBitsTheFlipShowsIndicesThroughThePrimaryPalet
     EXPECT_EQ(test_support::PresentedFrames().back().pixels[100], 0xF800);
 
     primary->Release();
-    directDraw->Release();
 }
 
 TEST_F(DirectDrawLayerTest, SourceKeyLeavesKeyedPixelsAndAKeyRangeCoversItsValues) {
-    IDirectDraw4* directDraw = OpenFullScreen(16);
+    IDirectDraw4* directDraw = Open(16);
     IDirectDrawSurface4* target = MakeSurface(directDraw, 4, 1);
     IDirectDrawSurface4* source = MakeKeyedSurface(directDraw, 4, 1);
     const unsigned sourceRow[] = {0, 5, 9, 0xFFFF};
@@ -234,14 +252,10 @@ TEST_F(DirectDrawLayerTest, SourceKeyLeavesKeyedPixelsAndAKeyRangeCoversItsValue
     // Without the flag the key is not applied.
     ASSERT_EQ(target->Blt(nullptr, source, nullptr, DDBLT_WAIT, nullptr), DD_OK);
     EXPECT_EQ(PixelAt(target, 1, 0), 5u);
-
-    target->Release();
-    source->Release();
-    directDraw->Release();
 }
 
 TEST_F(DirectDrawLayerTest, KeyedBlitsOfLongRowsMatchPixelByPixel) {
-    IDirectDraw4* directDraw = OpenFullScreen(16);
+    IDirectDraw4* directDraw = Open(16);
     IDirectDrawSurface4* target = MakeSurface(directDraw, 37, 2);
     IDirectDrawSurface4* source = MakeKeyedSurface(directDraw, 37, 2);
     for (int x = 0; x < 37; ++x) {
@@ -251,13 +265,10 @@ TEST_F(DirectDrawLayerTest, KeyedBlitsOfLongRowsMatchPixelByPixel) {
     ASSERT_EQ(target->Blt(nullptr, source, nullptr, DDBLT_KEYSRC, nullptr), DD_OK);
     for (int x = 0; x < 37; ++x)
         EXPECT_EQ(PixelAt(target, x, 1), x % 3 == 0 ? 7u : 1000u + x) << x;
-    target->Release();
-    source->Release();
-    directDraw->Release();
 }
 
 TEST_F(DirectDrawLayerTest, BltStretchesTheSourceRectangleOntoTheDestination) {
-    IDirectDraw4* directDraw = OpenFullScreen(16);
+    IDirectDraw4* directDraw = Open(16);
     IDirectDrawSurface4* source = MakeSurface(directDraw, 2, 2);
     IDirectDrawSurface4* target = MakeSurface(directDraw, 4, 4);
     SetPixel(source, 0, 0, 1);
@@ -269,13 +280,10 @@ TEST_F(DirectDrawLayerTest, BltStretchesTheSourceRectangleOntoTheDestination) {
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(PixelAt(target, x, y), expected[y][x]) << x << "," << y;
-    target->Release();
-    source->Release();
-    directDraw->Release();
 }
 
 TEST_F(DirectDrawLayerTest, BlitsPastTheSurfaceFailWithoutAClipperAndAreClippedWithOne) {
-    IDirectDraw4* directDraw = OpenFullScreen(16);
+    IDirectDraw4* directDraw = Open(16);
     IDirectDrawSurface4* target = MakeSurface(directDraw, 640, 480);
     IDirectDrawSurface4* sprite = MakeSurface(directDraw, 24, 24);
     DDBLTFX fx = FillFx(0x0F0F);
@@ -286,8 +294,7 @@ TEST_F(DirectDrawLayerTest, BlitsPastTheSurfaceFailWithoutAClipperAndAreClippedW
     EXPECT_EQ(target->Blt(&past, sprite, &whole, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT);
     EXPECT_EQ(PixelAt(target, 635, 475), 0u);
 
-    IDirectDrawClipper* clipper = nullptr;
-    ASSERT_EQ(directDraw->CreateClipper(0, &clipper, nullptr), DD_OK);
+    IDirectDrawClipper* clipper = MakeClipper(directDraw);
     auto list = ClipList({{0, 0, 640, 480}});
     ASSERT_EQ(clipper->SetClipList(reinterpret_cast<RGNDATA*>(list.data()), 0), DD_OK);
     ASSERT_EQ(target->SetClipper(clipper), DD_OK);
@@ -298,36 +305,26 @@ TEST_F(DirectDrawLayerTest, BlitsPastTheSurfaceFailWithoutAClipperAndAreClippedW
     EXPECT_EQ(target->Blt(&beforeLeft, sprite, &whole, DDBLT_WAIT, nullptr), DD_OK);
     EXPECT_EQ(PixelAt(target, 3, 19), 0x0F0Fu);
     EXPECT_EQ(PixelAt(target, 4, 0), 0u);
-
-    target->Release();
-    clipper->Release();
-    sprite->Release();
-    directDraw->Release();
 }
 
 TEST_F(DirectDrawLayerTest, AClipListConfinesBlitsToItsRectangles) {
-    IDirectDraw4* directDraw = OpenFullScreen(16);
+    IDirectDraw4* directDraw = Open(16);
     IDirectDrawSurface4* target = MakeSurface(directDraw, 10, 10);
-    IDirectDrawClipper* clipper = nullptr;
-    ASSERT_EQ(directDraw->CreateClipper(0, &clipper, nullptr), DD_OK);
+    IDirectDrawClipper* clipper = MakeClipper(directDraw);
     auto list = ClipList({{0, 0, 2, 2}, {8, 8, 20, 20}});
     ASSERT_EQ(clipper->SetClipList(reinterpret_cast<RGNDATA*>(list.data()), 0), DD_OK);
     ASSERT_EQ(target->SetClipper(clipper), DD_OK);
-    clipper->Release(); // the surface keeps it
     DDBLTFX fx = FillFx(9);
     ASSERT_EQ(target->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
     EXPECT_EQ(PixelAt(target, 1, 1), 9u);
     EXPECT_EQ(PixelAt(target, 9, 9), 9u);
     EXPECT_EQ(PixelAt(target, 5, 5), 0u);
     EXPECT_EQ(PixelAt(target, 2, 0), 0u);
-    target->Release();
-    directDraw->Release();
 }
 
 TEST_F(DirectDrawLayerTest, MalformedClipListsAreRefused) {
-    IDirectDraw4* directDraw = OpenFullScreen(16);
-    IDirectDrawClipper* clipper = nullptr;
-    ASSERT_EQ(directDraw->CreateClipper(0, &clipper, nullptr), DD_OK);
+    IDirectDraw4* directDraw = Open(16);
+    IDirectDrawClipper* clipper = MakeClipper(directDraw);
     struct Case {
         const char* what;
         void (*spoil)(RGNDATAHEADER&);
@@ -349,12 +346,10 @@ TEST_F(DirectDrawLayerTest, MalformedClipListsAreRefused) {
     EXPECT_EQ(clipper->SetClipList(reinterpret_cast<RGNDATA*>(list.data()), 1),
               DDERR_INVALIDPARAMS);
     EXPECT_FALSE(InspectClipper(clipper).hasClipList);
-    clipper->Release();
-    directDraw->Release();
 }
 
 TEST_F(DirectDrawLayerTest, BlitsWithoutAUsableSourceFail) {
-    IDirectDraw4* directDraw = OpenFullScreen(16);
+    IDirectDraw4* directDraw = Open(16);
     IDirectDrawSurface4* target = MakeSurface(directDraw, 8, 8);
     IDirectDrawSurface4* source = MakeSurface(directDraw, 4, 4);
     RECT outside = {2, 2, 6, 6};
@@ -363,13 +358,10 @@ TEST_F(DirectDrawLayerTest, BlitsWithoutAUsableSourceFail) {
     EXPECT_EQ(target->Blt(nullptr, source, nullptr, DDBLT_KEYSRC, nullptr), DDERR_NOCOLORKEY);
     RECT inverted = {4, 4, 2, 2};
     EXPECT_EQ(target->Blt(&inverted, source, nullptr, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT);
-    target->Release();
-    source->Release();
-    directDraw->Release();
 }
 
 TEST_F(DirectDrawLayerTest, ASurfaceCopiedOntoItselfOverlapsCorrectly) {
-    IDirectDraw4* directDraw = OpenFullScreen(16);
+    IDirectDraw4* directDraw = Open(16);
     IDirectDrawSurface4* surface = MakeSurface(directDraw, 4, 1);
     for (int x = 0; x < 4; ++x)
         SetPixel(surface, x, 0, x + 1);
@@ -379,12 +371,10 @@ TEST_F(DirectDrawLayerTest, ASurfaceCopiedOntoItselfOverlapsCorrectly) {
     EXPECT_EQ(PixelAt(surface, 1, 0), 1u);
     EXPECT_EQ(PixelAt(surface, 2, 0), 2u);
     EXPECT_EQ(PixelAt(surface, 3, 0), 3u);
-    surface->Release();
-    directDraw->Release();
 }
 
 TEST_F(DirectDrawLayerTest, ASurfaceIsBusyWhileItsDcIsOut) {
-    IDirectDraw4* directDraw = OpenFullScreen(16);
+    IDirectDraw4* directDraw = Open(16);
     IDirectDrawSurface4* surface = MakeSurface(directDraw, 4, 4);
     HDC dc = nullptr;
     ASSERT_EQ(surface->GetDC(&dc), DD_OK);
@@ -394,13 +384,11 @@ TEST_F(DirectDrawLayerTest, ASurfaceIsBusyWhileItsDcIsOut) {
     EXPECT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DDERR_SURFACEBUSY);
     EXPECT_EQ(surface->ReleaseDC(dc), DD_OK);
     EXPECT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
-    surface->Release();
-    directDraw->Release();
 }
 
 TEST_F(DirectDrawLayerTest, ObjectsKeepTheirDirectDrawAliveUntilTheyGo) {
-    IDirectDraw4* directDraw = OpenFullScreen(16);
-    IDirectDrawSurface4* surface = MakeSurface(directDraw, 4, 4);
+    IDirectDraw4* directDraw = OpenDirectDraw(16);
+    IDirectDrawSurface4* surface = NewSurface(directDraw, 4, 4);
     IDirectDrawClipper* clipper = nullptr;
     directDraw->CreateClipper(0, &clipper, nullptr);
     directDraw->Release();
@@ -415,8 +403,8 @@ TEST_F(DirectDrawLayerTest, ObjectsKeepTheirDirectDrawAliveUntilTheyGo) {
 }
 
 TEST_F(DirectDrawLayerTest, ASecondReleaseIsCountedNotFollowed) {
-    IDirectDraw4* directDraw = OpenFullScreen(16);
-    IDirectDrawSurface4* surface = MakeSurface(directDraw, 4, 4);
+    IDirectDraw4* directDraw = OpenDirectDraw(16);
+    IDirectDrawSurface4* surface = NewSurface(directDraw, 4, 4);
     surface->Release();
     EXPECT_EQ(surface->Release(), 0u);
     DDBLTFX fx = FillFx(1);

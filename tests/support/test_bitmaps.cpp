@@ -39,4 +39,13 @@ std::vector<std::uint8_t> PackedDib24(int width, int height,
     return bytes;
 }
 
+std::vector<std::uint8_t> BmpFile(const std::vector<std::uint8_t>& packedDib) {
+    std::vector<std::uint8_t> file = {'B', 'M'};
+    Put32(file, static_cast<std::uint32_t>(14 + packedDib.size()));
+    Put32(file, 0);
+    Put32(file, 14 + 40);
+    file.insert(file.end(), packedDib.begin(), packedDib.end());
+    return file;
+}
+
 } // namespace test_support

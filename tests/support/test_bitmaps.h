@@ -1,4 +1,4 @@
-// Bitmaps for tests, built in memory: packed DIBs as bitmap resources hold them.
+// Bitmaps for tests, built in memory: packed DIBs as bitmap resources hold them, and .bmp files.
 #pragma once
 
 #include <cstdint>
@@ -19,5 +19,8 @@ std::vector<std::uint8_t> PackedDib24(int width, int height, Colour colour) {
             pixels.push_back(colour(x, y));
     return PackedDib24(width, height, pixels);
 }
+
+// A .bmp file of a packed DIB without a colour table: the 14-byte file header in front.
+std::vector<std::uint8_t> BmpFile(const std::vector<std::uint8_t>& packedDib);
 
 } // namespace test_support
