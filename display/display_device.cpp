@@ -80,13 +80,8 @@ int DisplayDevice::CreateWindowedSurfaces() {
 
     bitsPerPixel = PixelDepth(primary);
 
-    // No pixel format: the back buffer takes the primary's.
-    ResetSurfaceDesc(DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH);
-    surfaceDesc.dwHeight = static_cast<DWORD>(height);
-    surfaceDesc.dwWidth = static_cast<DWORD>(width);
-    surfaceDesc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY;
-    if (FAILED(directDraw->CreateSurface(&surfaceDesc, &surface, nullptr))) {
-        surface = nullptr;
+    // The back buffer takes the primary's pixel format.
+    if (FAILED(CreatePlainSurface(directDraw, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY))) {
         ReleaseClipper();
         ReleasePrimary();
         ReleaseDirectDraw();

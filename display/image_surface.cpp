@@ -25,15 +25,8 @@ int ImageSurface::Create(IDirectDraw4* directDraw, int width, int height, DWORD 
     if (directDraw == nullptr)
         return 0;
 
-    // No pixel format: the surface takes the display's.
-    ResetSurfaceDesc(DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH);
-    surfaceDesc.dwHeight = static_cast<DWORD>(height);
-    surfaceDesc.dwWidth = static_cast<DWORD>(width);
-    surfaceDesc.ddsCaps.dwCaps = caps | DDSCAPS_OFFSCREENPLAIN;
-    if (FAILED(directDraw->CreateSurface(&surfaceDesc, &surface, nullptr))) {
-        surface = nullptr;
+    if (FAILED(CreatePlainSurface(directDraw, caps | DDSCAPS_OFFSCREENPLAIN)))
         return 0;
-    }
 
     bitsPerPixel = PixelDepth(surface);
 

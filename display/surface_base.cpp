@@ -34,6 +34,17 @@ void SurfaceBase::ResetSurfaceDesc(DWORD flags) {
     surfaceDesc.dwFlags = flags;
 }
 
+HRESULT SurfaceBase::CreatePlainSurface(IDirectDraw4* directDraw, DWORD caps) {
+    ResetSurfaceDesc(DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH);
+    surfaceDesc.dwHeight = static_cast<DWORD>(height);
+    surfaceDesc.dwWidth = static_cast<DWORD>(width);
+    surfaceDesc.ddsCaps.dwCaps = caps;
+    const HRESULT made = directDraw->CreateSurface(&surfaceDesc, &surface, nullptr);
+    if (FAILED(made))
+        surface = nullptr;
+    return made;
+}
+
 int SurfaceBase::PixelDepth(IDirectDrawSurface4* of) {
     DDPIXELFORMAT pixelFormat;
     std::memset(&pixelFormat, 0, sizeof pixelFormat);

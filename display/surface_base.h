@@ -27,6 +27,9 @@ class SurfaceBase {
   protected:
     // Zeroes surfaceDesc and sets its size and flags: how every description starts.
     void ResetSurfaceDesc(DWORD flags);
+    // An off-screen surface of width x height into `surface`, in the display's pixel format (none
+    // is given). The result of CreateSurface.
+    HRESULT CreatePlainSurface(IDirectDraw4* directDraw, DWORD caps);
     // The depth of a surface's pixel format; 0 when it cannot be read.
     static int PixelDepth(IDirectDrawSurface4* of);
     // Fills paletteEntries with four ramps of 64 entries (red, green, blue, grey) and makes

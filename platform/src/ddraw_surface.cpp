@@ -26,6 +26,19 @@ DDPIXELFORMAT DescribeFormat(int bitsPerPixel) {
     return format;
 }
 
+// Holds a reference on `attached` (which may be null) in place of the one held on `held`. False
+// for an object that is already gone.
+template <typename Object> bool Reattach(Object*& held, Object* attached) {
+    if (attached != nullptr && !attached->Alive())
+        return false;
+    if (attached != nullptr)
+        attached->AddRefObject();
+    if (held != nullptr)
+        held->ReleaseObject();
+    held = attached;
+    return true;
+}
+
 std::uint16_t ToRgb565(const PALETTEENTRY& entry) {
     return static_cast<std::uint16_t>(((entry.peRed >> 3) << 11) | ((entry.peGreen >> 2) << 5) |
                                       (entry.peBlue >> 3));
@@ -243,14 +256,8 @@ HRESULT Surface::Restore() {
 HRESULT Surface::SetClipper(LPDIRECTDRAWCLIPPER newClipper) {
     if (HRESULT refused = BeginCall("IDirectDrawSurface4::SetClipper"); FAILED(refused))
         return refused;
-    auto* attached = static_cast<Clipper*>(newClipper);
-    if (attached != nullptr && !attached->Alive())
+    if (!Reattach(clipper, static_cast<Clipper*>(newClipper)))
         return DeadObjectCalled();
-    if (attached != nullptr)
-        attached->AddRefObject();
-    if (clipper != nullptr)
-        clipper->ReleaseObject();
-    clipper = attached;
     return DD_OK;
 }
 
@@ -274,14 +281,8 @@ HRESULT Surface::SetPalette(LPDIRECTDRAWPALETTE newPalette) {
         return refused;
     if (pixels.bitsPerPixel != 8)
         return DDERR_NOTPALETTIZED;
-    auto* attached = static_cast<Palette*>(newPalette);
-    if (attached != nullptr && !attached->Alive())
+    if (!Reattach(palette, static_cast<Palette*>(newPalette)))
         return DeadObjectCalled();
-    if (attached != nullptr)
-        attached->AddRefObject();
-    if (palette != nullptr)
-        palette->ReleaseObject();
-    palette = attached;
     if (IsFrontBuffer())
         ShowOnScreen();
     return DD_OK;

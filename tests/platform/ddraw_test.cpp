@@ -71,6 +71,26 @@ class DirectDrawLayerTest : public DirectDrawTest {
         return surface;
     }
 
+    // A primary with one back buffer; the test releases it.
+    static IDirectDrawSurface4* NewFlippingPrimary(IDirectDraw4* directDraw) {
+        DDSURFACEDESC2 desc{};
+        desc.dwSize = sizeof desc;
+        desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+        desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+        desc.dwBackBufferCount = 1;
+        IDirectDrawSurface4* primary = nullptr;
+        EXPECT_EQ(directDraw->CreateSurface(&desc, &primary, nullptr), DD_OK);
+        return primary;
+    }
+
+    // The back buffer goes with its primary; it is not released on its own.
+    static IDirectDrawSurface4* BackBufferOf(IDirectDrawSurface4* primary) {
+        DDSCAPS2 caps{DDSCAPS_BACKBUFFER, 0, 0, 0};
+        IDirectDrawSurface4* back = nullptr;
+        EXPECT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+        return back;
+    }
+
     // Objects released, in reverse order, when the test ends.
     template <typename Object> Object* Keep(Object* object) {
         kept.push_back(object);
@@ -171,16 +191,9 @@ TEST_F(DirectDrawLayerTest, OffscreenSurfacesTakeTheDisplayPixelFormat) {
 TEST_F(DirectDrawLayerTest, FlipShowsTheBackBufferAndTheChainGoesWithThePrimary) {
     IDirectDraw4* directDraw = Open(16);
     EXPECT_EQ(test_support::DisplayModesSet().size(), 1u);
-    DDSURFACEDESC2 desc{};
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-    desc.dwBackBufferCount = 1;
-    IDirectDrawSurface4* primary = nullptr;
-    ASSERT_EQ(directDraw->CreateSurface(&desc, &primary, nullptr), DD_OK);
-    DDSCAPS2 caps{DDSCAPS_BACKBUFFER, 0, 0, 0};
-    IDirectDrawSurface4* back = nullptr;
-    ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+    IDirectDrawSurface4* primary = NewFlippingPrimary(directDraw);
+    ASSERT_NE(primary, nullptr);
+    IDirectDrawSurface4* back = BackBufferOf(primary);
 
     DDBLTFX fx = FillFx(0x1234);
     ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
@@ -200,13 +213,8 @@ TEST_F(DirectDrawLayerTest, FlipShowsTheBackBufferAndTheChainGoesWithThePrimary)
 
 TEST_F(DirectDrawLayerTest, AtEightBitsTheFlipShowsIndicesThroughThePrimaryPalette) {
     IDirectDraw4* directDraw = Open(8);
-    DDSURFACEDESC2 desc{};
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-    desc.dwBackBufferCount = 1;
-    IDirectDrawSurface4* primary = nullptr;
-    ASSERT_EQ(directDraw->CreateSurface(&desc, &primary, nullptr), DD_OK);
+    IDirectDrawSurface4* primary = NewFlippingPrimary(directDraw);
+    ASSERT_NE(primary, nullptr);
     PALETTEENTRY entries[256] = {};
     entries[7] = {252, 0, 0, PC_NOCOLLAPSE};
     IDirectDrawPalette* palette = nullptr;
@@ -214,9 +222,7 @@ TEST_F(DirectDrawLayerTest, AtEightBitsTheFlipShowsIndicesThroughThePrimaryPalet
     ASSERT_EQ(primary->SetPalette(palette), DD_OK);
     palette->Release(); // the primary keeps it
 
-    DDSCAPS2 caps{DDSCAPS_BACKBUFFER, 0, 0, 0};
-    IDirectDrawSurface4* back = nullptr;
-    ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+    IDirectDrawSurface4* back = BackBufferOf(primary);
     DDBLTFX fx = FillFx(7);
     back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx);
     ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
