@@ -177,6 +177,7 @@ HGDIOBJ WINAPI SelectObject(HDC handle, HGDIOBJ object) {
     return static_cast<GdiObject*>(previous);
 }
 
+// The bits are as this layer keeps them: 32 bits per pixel, top row first.
 int WINAPI GetObjectA(HANDLE object, int size, LPVOID buffer) {
     auto* bitmap = Find<BitmapObject>(object);
     if (bitmap == nullptr)

@@ -11,7 +11,6 @@
 #define MAKE_DDHRESULT(code) static_cast<HRESULT>(0x88760000u | (code))
 #define DDERR_GENERIC E_FAIL
 #define DDERR_INVALIDPARAMS E_INVALIDARG
-#define DDERR_OUTOFMEMORY E_OUTOFMEMORY
 #define DDERR_UNSUPPORTED static_cast<HRESULT>(0x80004001u)
 #define DDERR_INVALIDCAPS MAKE_DDHRESULT(100)
 #define DDERR_INVALIDCLIPLIST MAKE_DDHRESULT(110)
@@ -27,11 +26,10 @@
 #define DDERR_SURFACELOST MAKE_DDHRESULT(450)
 #define DDERR_UNSUPPORTEDMODE MAKE_DDHRESULT(590)
 #define DDERR_PRIMARYSURFACEALREADYEXISTS MAKE_DDHRESULT(564)
-#define DDERR_CLIPPERISUSINGHWND MAKE_DDHRESULT(573)
+#define DDERR_CLIPPERISUSINGHWND MAKE_DDHRESULT(567)
 #define DDERR_NOTFLIPPABLE MAKE_DDHRESULT(582)
 #define DDERR_NOTPALETTIZED MAKE_DDHRESULT(589)
 #define DDERR_DCALREADYCREATED MAKE_DDHRESULT(620)
-#define DDERR_NODC MAKE_DDHRESULT(586)
 #define DDERR_INVALIDDIRECTDRAWGUID MAKE_DDHRESULT(561)
 #define DDERR_NODIRECTDRAWHW MAKE_DDHRESULT(563)
 
@@ -235,6 +233,13 @@ struct IDirectDraw4 : IUnknown {
     ~IDirectDraw4() = default;
 };
 using LPDIRECTDRAW4 = IDirectDraw4*;
+
+// The sizes the platform's records have (those without pointers are the same everywhere).
+static_assert(sizeof(DDCOLORKEY) == 8);
+static_assert(sizeof(DDPIXELFORMAT) == 32);
+static_assert(sizeof(DDSCAPS2) == 16);
+static_assert(sizeof(DDBLTFX) == 100);
+static_assert(sizeof(DDSURFACEDESC2) == (sizeof(void*) == 4 ? 124 : 136));
 
 extern const IID IID_IDirectDraw;
 extern const IID IID_IDirectDraw4;

@@ -96,6 +96,11 @@ struct BITMAPFILEHEADER {
 };
 #pragma pack(pop)
 
+static_assert(sizeof(PALETTEENTRY) == 4);
+static_assert(sizeof(RGNDATAHEADER) == 32);
+static_assert(sizeof(BITMAPINFOHEADER) == 40);
+static_assert(sizeof(BITMAPFILEHEADER) == 14);
+
 HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
 
 HDC WINAPI CreateCompatibleDC(HDC dc);
