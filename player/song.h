@@ -54,9 +54,9 @@ constexpr int MaxEnvelopePoints = 12;
 constexpr int KeymapNotes = 96;
 
 struct Instrument {
-    std::int32_t sampleCount;                        // 0..16
-    Sample* samples[MaxSamplesPerInstrument];        // beyond sampleCount: &EmptySample
-    std::uint8_t keymap[KeymapNotes];                // sample slot per note
+    std::int32_t sampleCount;                 // 0..16
+    Sample* samples[MaxSamplesPerInstrument]; // beyond sampleCount: &EmptySample
+    std::uint8_t keymap[KeymapNotes];         // sample slot per note
     EnvelopePoint volumeEnvelope[MaxEnvelopePoints];
     EnvelopePoint panningEnvelope[MaxEnvelopePoints];
     std::uint8_t volumePointCount;

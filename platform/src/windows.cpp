@@ -68,9 +68,9 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     if (procedure == nullptr || width < 0 || height < 0)
         return nullptr;
     HWND window = AddWindow({procedure, std::this_thread::get_id(), {x, y, x + width, y + height}});
-    CREATESTRUCTA create = {param, instance,  menu,       parent,    height,   width,
-                            y,     x,         static_cast<LONG>(style), windowName, className,
-                            exStyle};
+    CREATESTRUCTA create = {
+        param,      instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
+        windowName, className, exStyle};
     if (procedure(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
         DestroyWindow(window);
         return nullptr;
@@ -92,7 +92,9 @@ BOOL WINAPI DestroyWindow(HWND window) {
     return TRUE;
 }
 
-BOOL WINAPI IsWindow(HWND window) { return platform::FindWindowRecord(window) ? TRUE : FALSE; }
+BOOL WINAPI IsWindow(HWND window) {
+    return platform::FindWindowRecord(window) ? TRUE : FALSE;
+}
 
 // Pop-up windows have no frame: the client area is the whole window.
 BOOL WINAPI GetClientRect(HWND window, LPRECT rect) {

@@ -18,6 +18,7 @@ struct Sdl2Screen {
     int textureWidth = 0;
     int textureHeight = 0;
     bool cursorVisible = true;
+    Uint64 lastPump = 0; // SDL_GetTicks64 of the last look for input
 };
 
 std::unique_ptr<Sdl2Screen> screen;
@@ -78,8 +79,12 @@ void ShowBlack() {
 void OpenWindow(HWND window, const char* title, int width, int height) {
     if (!screen || !screen->videoReady || screen->window != nullptr)
         return;
-    screen->window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
-                                      height, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Placed over the whole desktop as well, so it covers the screen even where no window
+    // manager carries out the full-screen request.
+    SDL_Rect desktop = {0, 0, width, height};
+    SDL_GetDisplayBounds(0, &desktop);
+    screen->window = SDL_CreateWindow(title, desktop.x, desktop.y, desktop.w, desktop.h,
+                                      SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (screen->window == nullptr)
         return;
     screen->renderer = SDL_CreateRenderer(screen->window, -1, 0);
@@ -143,14 +148,14 @@ struct KeyMapping {
 };
 
 const KeyMapping namedKeys[] = {
-    {SDLK_BACKSPACE, VK_BACK},  {SDLK_TAB, VK_TAB},        {SDLK_RETURN, VK_RETURN},
-    {SDLK_LSHIFT, VK_SHIFT},    {SDLK_RSHIFT, VK_SHIFT},   {SDLK_LCTRL, VK_CONTROL},
-    {SDLK_RCTRL, VK_CONTROL},   {SDLK_LALT, VK_MENU},      {SDLK_RALT, VK_MENU},
-    {SDLK_PAUSE, VK_PAUSE},     {SDLK_CAPSLOCK, VK_CAPITAL}, {SDLK_ESCAPE, VK_ESCAPE},
-    {SDLK_SPACE, VK_SPACE},     {SDLK_PAGEUP, VK_PRIOR},   {SDLK_PAGEDOWN, VK_NEXT},
-    {SDLK_END, VK_END},         {SDLK_HOME, VK_HOME},      {SDLK_LEFT, VK_LEFT},
-    {SDLK_UP, VK_UP},           {SDLK_RIGHT, VK_RIGHT},    {SDLK_DOWN, VK_DOWN},
-    {SDLK_INSERT, VK_INSERT},   {SDLK_DELETE, VK_DELETE},
+    {SDLK_BACKSPACE, VK_BACK}, {SDLK_TAB, VK_TAB},          {SDLK_RETURN, VK_RETURN},
+    {SDLK_LSHIFT, VK_SHIFT},   {SDLK_RSHIFT, VK_SHIFT},     {SDLK_LCTRL, VK_CONTROL},
+    {SDLK_RCTRL, VK_CONTROL},  {SDLK_LALT, VK_MENU},        {SDLK_RALT, VK_MENU},
+    {SDLK_PAUSE, VK_PAUSE},    {SDLK_CAPSLOCK, VK_CAPITAL}, {SDLK_ESCAPE, VK_ESCAPE},
+    {SDLK_SPACE, VK_SPACE},    {SDLK_PAGEUP, VK_PRIOR},     {SDLK_PAGEDOWN, VK_NEXT},
+    {SDLK_END, VK_END},        {SDLK_HOME, VK_HOME},        {SDLK_LEFT, VK_LEFT},
+    {SDLK_UP, VK_UP},          {SDLK_RIGHT, VK_RIGHT},      {SDLK_DOWN, VK_DOWN},
+    {SDLK_INSERT, VK_INSERT},  {SDLK_DELETE, VK_DELETE},
 };
 
 // The Windows virtual-key code of an SDL key, or 0 for keys the program cannot tell apart.
@@ -178,8 +183,18 @@ void PostKey(const SDL_KeyboardEvent& event) {
     PostMessageA(screen->owner, released ? WM_KEYUP : WM_KEYDOWN, virtualKey, lParam);
 }
 
+// The frame loop asks for messages millions of times a second; the display server is asked for
+// input at most once a millisecond, which is as often as anything can change there.
+bool InputDue() {
+    Uint64 now = SDL_GetTicks64();
+    if (now == screen->lastPump)
+        return false;
+    screen->lastPump = now;
+    return true;
+}
+
 void PumpInput() {
-    if (!screen || screen->owner == nullptr)
+    if (!screen || screen->owner == nullptr || !InputDue())
         return;
     bool closeRequested = false;
     SDL_Event event;
@@ -196,14 +211,17 @@ void PumpInput() {
 }
 
 const platform::Backend sdl2 = {
-    "sdl2",    DisplayAvailable, SetDisplayMode, RestoreDisplayMode, Present, SetCursorVisible,
-    PumpInput, Start,            Stop,           OpenWindow,         CloseWindow,
+    "sdl2",  DisplayAvailable, SetDisplayMode, RestoreDisplayMode,
+    Present, SetCursorVisible, PumpInput,      Start,
+    Stop,    OpenWindow,       CloseWindow,
 };
 
 } // namespace
 
 namespace platform {
 
-const Backend& Sdl2Backend() { return sdl2; }
+const Backend& Sdl2Backend() {
+    return sdl2;
+}
 
 } // namespace platform
