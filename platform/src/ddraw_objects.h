@@ -1,6 +1,8 @@
 // The DirectDraw objects behind the interfaces. Every surface, clipper and palette holds a
 // reference on the DirectDraw object that made it, so that object (and the display mode it set)
 // lives until the last of them is released, and nothing is used after its DirectDraw is gone.
+// The back buffer of a flipping chain goes with its primary, whatever its own count (the
+// reference GetAttachedSurface adds need not be released).
 #pragma once
 
 #include "ddraw_blitter.h"
