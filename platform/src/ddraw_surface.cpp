@@ -149,7 +149,6 @@ HRESULT Surface::Copy(const RECT& destRect, const std::vector<RECT>& clip, Surfa
 }
 
 void Surface::ShowOnScreen() {
-    Palette* shown = palette;
     if (pixels.bitsPerPixel == 16) {
         CurrentBackend().Present({reinterpret_cast<const std::uint16_t*>(pixels.bytes.data()),
                                   pixels.width, pixels.height, pixels.pitch / 2});
@@ -161,7 +160,7 @@ void Surface::ShowOnScreen() {
         for (int x = 0; x < pixels.width; ++x) {
             const std::uint8_t index = pixels.Row(y)[x];
             frame[static_cast<std::size_t>(y) * pixels.width + x] =
-                shown != nullptr ? ToRgb565(shown->Entries()[index]) : 0;
+                palette != nullptr ? ToRgb565(palette->Entries()[index]) : 0;
         }
     CurrentBackend().Present({frame.data(), pixels.width, pixels.height, pixels.width});
 }
