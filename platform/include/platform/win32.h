@@ -8,6 +8,8 @@
 #include <mmsystem.h>
 #include <windows.h>
 #else
+#include "platform/win32/ddraw.h"
+#include "platform/win32/gdi.h"
 #include "platform/win32/kernel.h"
 #include "platform/win32/stock_objects.h"
 #include "platform/win32/types.h"

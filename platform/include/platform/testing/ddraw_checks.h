@@ -1,0 +1,53 @@
+// Reference checks and inspection of DirectDraw objects for tests. Released objects are kept as
+// empty shells until ResetDirectDrawChecks, so that a second Release or a late use of one is
+// counted instead of touching freed memory.
+#pragma once
+
+#include "platform/win32.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace platform::testing {
+
+// Labels of the objects alive now ("DirectDraw", "primary surface", "back buffer",
+// "off-screen surface", "clipper", "palette"), in order of creation.
+std::vector<std::string> LiveDirectDrawObjects();
+
+// Labels of the objects destroyed since the last reset, in the order they went.
+std::vector<std::string> DestroyedDirectDrawObjects();
+
+// Release calls on objects already destroyed, and other calls on them.
+int DoubleReleases();
+int UsesAfterRelease();
+
+// Frees the shells of destroyed objects and zeroes the counters. Call only when no pointer to a
+// destroyed object is left.
+void ResetDirectDrawChecks();
+
+// The pixels of a surface: rows `pitch` bytes apart, 1 byte (8 bits) or 2 bytes (RGB565) each.
+struct SurfacePixels {
+    int width;
+    int height;
+    int bitsPerPixel;
+    int pitch;
+    BYTE* bytes;
+};
+SurfacePixels InspectSurface(IDirectDrawSurface4* surface);
+
+// What a clipper holds: its window, or the clip list as handed to SetClipList.
+struct ClipperState {
+    HWND window;
+    bool hasClipList;
+    RGNDATAHEADER header;
+    std::vector<RECT> rects;
+};
+ClipperState InspectClipper(IDirectDrawClipper* clipper);
+
+IDirectDrawClipper* AttachedClipper(IDirectDrawSurface4* surface);
+IDirectDrawPalette* AttachedPalette(IDirectDrawSurface4* surface);
+std::array<PALETTEENTRY, 256> PaletteEntries(IDirectDrawPalette* palette);
+ULONG ReferenceCount(IUnknown* object);
+
+} // namespace platform::testing
