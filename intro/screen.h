@@ -1,8 +1,10 @@
 // The screen the intro draws for, and its background picture's size.
 #pragma once
 
-const int ScreenWidth = 640;
-const int ScreenHeight = 480;
-const int ScreenBitsPerPixel = 16;
-const int BackgroundWidth = 640;
-const int BackgroundHeight = 480;
+constexpr int ScreenWidth = 640;
+constexpr int ScreenHeight = 480;
+constexpr int ScreenBitsPerPixel = 16;
+
+// The background is as large as the screen; the credit strips start at its right edge.
+constexpr int BackgroundWidth = 640;
+constexpr int BackgroundHeight = 480;

@@ -1,0 +1,34 @@
+// Everything the show owns: its static objects, constructed empty before WinMain runs and
+// destroyed after it returns in reverse order, and the sequencer's plain values.
+#pragma once
+
+#include "display/display_device.h"
+#include "display/image_surface.h"
+#include "display/sprite_image.h"
+#include "intro/sine_scroller.h"
+
+struct Song;
+
+// Sequencer states: the scroller, then the four credit strips in turn.
+enum : int {
+    ScrollerState = 2,
+    FirstStripState = 6,
+    LastStripState = 9,
+};
+
+extern DisplayDevice display;
+extern ImageSurface background;
+// The credit strips, named by their bitmaps; all are 18 pixels high.
+constexpr int StripHeight = 18;
+extern ImageSurface creditStrip106;
+extern ImageSurface creditStrip103;
+extern ImageSurface creditStrip104;
+extern ImageSurface creditStrip105;
+extern SpriteImage ball;
+extern SineScroller scroller;
+
+extern int sequencerState;
+extern float stripX;     // left edge of the moving strip
+extern float stripSpeed; // pixels it moves left per frame
+extern float swarmTime;  // phase of the ball swarm
+extern Song* song;

@@ -1,0 +1,90 @@
+// The three hooks the frame loop calls: set the show up, draw one frame, take it down.
+#include "intro/ball_swarm.h"
+#include "intro/credit_strips.h"
+#include "intro/intro_hooks.h"
+#include "intro/intro_objects.h"
+#include "intro/screen.h"
+#include "shell/shell_globals.h"
+
+namespace {
+
+struct StripBitmap {
+    ImageSurface& image;
+    int bitmap;
+    int width;
+};
+
+// In the order they are loaded.
+const StripBitmap stripBitmaps[] = {
+    {creditStrip106, 106, 314},
+    {creditStrip103, 103, 210},
+    {creditStrip104, 104, 136},
+    {creditStrip105, 105, 238},
+};
+
+int SetUpDisplay() {
+    if (!display.Init(introWindow, ScreenWidth, ScreenHeight, ScreenBitsPerPixel, 0))
+        return 0;
+    RECT screen = {0, 0, ScreenWidth, ScreenHeight};
+    display.SetClipRects(1, &screen);
+    ShowCursor(FALSE);
+    return 1;
+}
+
+int LoadPictures() {
+    if (!background.Create(display.directDraw, BackgroundWidth, BackgroundHeight,
+                           DDSCAPS_SYSTEMMEMORY))
+        return 0;
+    if (!background.CopyBitmap(MAKEINTRESOURCE(101), 0, 0))
+        return 0;
+    for (const StripBitmap& strip : stripBitmaps) {
+        strip.image.Create(display.directDraw, strip.width, StripHeight, DDSCAPS_VIDEOMEMORY);
+        strip.image.CopyBitmap(MAKEINTRESOURCE(strip.bitmap), 0, 0);
+    }
+    scroller.LoadFont(display.directDraw, MAKEINTRESOURCE(102), 18, 18, 16, 6);
+    scroller.LoadText(introInstance);
+    scroller.SetWave(2.0f, 240, 44.0f, 3);
+    ball.LoadBitmap(display.directDraw, MAKEINTRESOURCE(107), DDSCAPS_VIDEOMEMORY);
+    return 1;
+}
+
+void DrawScroller() {
+    scroller.Draw(display);
+    if (scroller.IsFinished()) {
+        StartCreditStrips();
+        scroller.Restart();
+    }
+}
+
+} // namespace
+
+int IntroSetup() {
+    if (!SetUpDisplay())
+        return 0;
+    if (!LoadPictures())
+        return 0;
+    return 1;
+}
+
+int IntroFrame() {
+    display.Clear(0);
+    DrawBallSwarm();
+    background.Blit(display, 0, 0, BackgroundWidth, BackgroundHeight, 0, 0);
+    if (sequencerState == ScrollerState)
+        DrawScroller();
+    else
+        DrawCreditStrip();
+    display.Present();
+    return 1;
+}
+
+int IntroShutdown() {
+    ball.Release();
+    creditStrip106.Release();
+    creditStrip103.Release();
+    creditStrip105.Release();
+    creditStrip104.Release();
+    background.Release();
+    display.Release();
+    return 1;
+}
