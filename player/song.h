@@ -1,5 +1,7 @@
 // The records of a loaded module: the Song with its patterns, instruments and samples, already
 // decoded for the engine and the mixer, and the Song's play state.
+// The Song, its arrays, its Samples and their data are allocated zero-filled with calloc and
+// released with free by SongFreeData.
 #pragma once
 
 #include <cstdint>
@@ -54,9 +56,9 @@ constexpr int MaxEnvelopePoints = 12;
 constexpr int KeymapNotes = 96;
 
 struct Instrument {
-    std::int32_t sampleCount;                        // 0..16
-    Sample* samples[MaxSamplesPerInstrument];        // beyond sampleCount: &EmptySample
-    std::uint8_t keymap[KeymapNotes];                // sample slot per note
+    std::int32_t sampleCount;                 // 0..16
+    Sample* samples[MaxSamplesPerInstrument]; // beyond sampleCount: &EmptySample
+    std::uint8_t keymap[KeymapNotes];         // sample slot per note
     EnvelopePoint volumeEnvelope[MaxEnvelopePoints];
     EnvelopePoint panningEnvelope[MaxEnvelopePoints];
     std::uint8_t volumePointCount;

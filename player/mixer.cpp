@@ -1,0 +1,256 @@
+#include "player/mixer.h"
+
+#include "player/output_settings.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+MixerVoice voices[VoiceCount];
+
+namespace {
+
+// Sample positions and steps in 32.32 fixed point: whole frames above, the fraction below.
+using Fixed = std::int64_t;
+
+constexpr float ByteToGain = 1.0f / 255.0f;
+constexpr float FractionToWeight = 1.0f / 2147483648.0f; // 2^-31
+
+Fixed ToFixed(std::int64_t whole, std::uint32_t fraction) {
+    return static_cast<Fixed>(static_cast<std::uint64_t>(whole) << 32) + fraction;
+}
+
+Fixed VoicePosition(const MixerVoice& voice) {
+    return ToFixed(voice.positionWhole, voice.positionFraction);
+}
+
+void StorePosition(MixerVoice& voice, Fixed position) {
+    voice.positionWhole = static_cast<std::int32_t>(position >> 32);
+    voice.positionFraction = static_cast<std::uint32_t>(position);
+}
+
+Fixed VoiceStep(const MixerVoice& voice) {
+    Fixed step = ToFixed(voice.stepWhole, voice.stepFraction);
+    // A negative step would run away from the end the voice is heading for.
+    return step < 0 ? 0 : step;
+}
+
+void SilenceVoice(MixerVoice& voice) {
+    voice.sample = nullptr;
+    voice.positionWhole = 0;
+    voice.positionFraction = 0;
+}
+
+// The smallest k >= 0 with k * step >= distance; "never" for a voice that does not move.
+std::int64_t FramesToEnd(Fixed distance, Fixed step) {
+    if (distance <= 0)
+        return 0;
+    if (step == 0)
+        return std::numeric_limits<std::int64_t>::max();
+    return (distance - 1) / step + 1;
+}
+
+// Linear interpolation between frame i and i + 1 with a 31-bit weight.
+inline float Interpolate(const std::int16_t* data, Fixed position) {
+    const std::int32_t i = static_cast<std::int32_t>(position >> 32);
+    const auto fraction = static_cast<std::uint32_t>(position);
+    const float weight =
+        static_cast<float>(static_cast<std::int32_t>(fraction >> 1)) * FractionToWeight;
+    return static_cast<float>(data[i]) + static_cast<float>(data[i + 1] - data[i]) * weight;
+}
+
+// Fixed gains for the whole run, so two frames go at a time.
+Fixed MixSteadyRun(float* out, std::int32_t frames, const std::int16_t* data, Fixed position,
+                   Fixed delta, float left, float right) {
+    std::int32_t frame = 0;
+    for (; frame + 2 <= frames; frame += 2) {
+        const float first = Interpolate(data, position);
+        const float second = Interpolate(data, position + delta);
+        out[0] += first * left;
+        out[1] += first * right;
+        out[2] += second * left;
+        out[3] += second * right;
+        out += 4;
+        position += 2 * delta;
+    }
+    if (frame < frames) {
+        const float last = Interpolate(data, position);
+        out[0] += last * left;
+        out[1] += last * right;
+        position += delta;
+    }
+    return position;
+}
+
+std::uint8_t GainToVolume(float gain) {
+    const long volume = std::lrintf(gain * 255.0f);
+    return static_cast<std::uint8_t>(volume < 0 ? 0 : (volume > 255 ? 255 : volume));
+}
+
+// The gains grow after every frame; the volume reached is kept for the next run.
+Fixed MixRampedRun(MixerVoice& voice, float* out, std::int32_t frames, const std::int16_t* data,
+                   Fixed position, Fixed delta) {
+    float left = static_cast<float>(voice.currentLeftVolume) * ByteToGain;
+    float right = static_cast<float>(voice.currentRightVolume) * ByteToGain;
+    for (std::int32_t frame = 0; frame < frames; ++frame) {
+        const float value = Interpolate(data, position);
+        out[0] += value * left;
+        out[1] += value * right;
+        left += voice.rampLeftIncrement;
+        right += voice.rampRightIncrement;
+        out += 2;
+        position += delta;
+    }
+    voice.currentLeftVolume = GainToVolume(left);
+    voice.currentRightVolume = GainToVolume(right);
+    voice.rampFramesLeft -= frames;
+    return position;
+}
+
+float RampIncrement(std::uint8_t target, std::uint8_t current) {
+    return static_cast<float>(target - current) / 255.0f * rampStep;
+}
+
+// A ramp in progress goes on while the targets stay; a new target starts a new ramp from the
+// volume reached so far.
+void DecideRamp(MixerVoice& voice) {
+    if (voice.rampFramesLeft > 0 && voice.leftVolume == voice.seenLeftVolume &&
+        voice.rightVolume == voice.seenRightVolume)
+        return;
+    voice.seenLeftVolume = voice.leftVolume;
+    voice.seenRightVolume = voice.rightVolume;
+    // Also ends an old ramp whose new target is the volume already reached.
+    voice.rampFramesLeft = 0;
+    if (voice.leftVolume == voice.currentLeftVolume &&
+        voice.rightVolume == voice.currentRightVolume)
+        return;
+    if (rampLength <= 0) {
+        // A rate too low for a ramp of even one frame: the new volume applies at once.
+        voice.currentLeftVolume = voice.leftVolume;
+        voice.currentRightVolume = voice.rightVolume;
+        return;
+    }
+    voice.rampLeftIncrement = RampIncrement(voice.leftVolume, voice.currentLeftVolume);
+    voice.rampRightIncrement = RampIncrement(voice.rightVolume, voice.currentRightVolume);
+    voice.rampFramesLeft = rampLength;
+}
+
+// Forward loop: whole loop lengths come off the whole part; the fraction stays.
+Fixed WrapForward(const Sample& sample, Fixed position) {
+    const std::int64_t loopStart = sample.loopStart;
+    const std::int64_t whole = position >> 32;
+    const std::int64_t wrapped = loopStart + (whole - loopStart) % sample.loopLength;
+    return ToFixed(wrapped, static_cast<std::uint32_t>(position));
+}
+
+// Ping-pong loop: the position is mirrored at the end it passed, and again at the other end if
+// it overshot the whole loop. A round trip of two loop lengths changes nothing, so whole round
+// trips are taken off first.
+Fixed MirrorPingPong(MixerVoice& voice, const Sample& sample, Fixed position) {
+    const Fixed start = ToFixed(sample.loopStart, 0);
+    const Fixed end = ToFixed(std::int64_t{sample.loopStart} + sample.loopLength, 0);
+    const Fixed roundTrip = ToFixed(2 * std::int64_t{sample.loopLength}, 0);
+    if (voice.direction == 1) {
+        position = end + (position - end) % roundTrip;
+        position = 2 * end - position - 1;
+        voice.direction = 2;
+        if (position < start) {
+            position = 2 * start - position - 1;
+            voice.direction = 1;
+        }
+        return position;
+    }
+    position = start - (start - position) % roundTrip;
+    position = 2 * start - position - 1;
+    voice.direction = 1;
+    if (position >= end) {
+        position = 2 * end - position - 1;
+        voice.direction = 2;
+    }
+    // Reaching a loop start of 0 exactly would mirror to just before the data.
+    return position < 0 ? 0 : position;
+}
+
+// Handles a voice that reached the end of its sample or loop. False when the voice stops.
+bool LoopAtEnd(MixerVoice& voice, const Sample& sample, Fixed& position) {
+    // A loop without frames cannot be played; it ends like a sample without loop.
+    if (sample.loopLength == 0)
+        return false;
+    if (sample.loopMode == ForwardLoop) {
+        position = WrapForward(sample, position);
+        return true;
+    }
+    if (sample.loopMode == PingPongLoop) {
+        position = MirrorPingPong(voice, sample, position);
+        return true;
+    }
+    return false;
+}
+
+void MixVoice(MixerVoice& voice, float* out, std::int32_t frameCount) {
+    const Sample& sample = *voice.sample;
+    // A sample without data has nothing to play.
+    if (sample.data == nullptr) {
+        SilenceVoice(voice);
+        return;
+    }
+    const Fixed loopStart = ToFixed(sample.loopStart, 0);
+    const Fixed loopEnd = ToFixed(std::int64_t{sample.loopStart} + sample.loopLength, 0);
+    const Fixed step = VoiceStep(voice);
+    Fixed position = VoicePosition(voice);
+    std::int32_t remaining = frameCount;
+    while (remaining > 0) {
+        const bool forward = voice.direction == 1;
+        const std::int64_t toEnd =
+            FramesToEnd(forward ? loopEnd - position : position - loopStart, step);
+        bool reachesEnd = toEnd <= remaining;
+        std::int32_t frames = reachesEnd ? static_cast<std::int32_t>(toEnd) : remaining;
+        const Fixed delta = forward ? step : -step;
+
+        DecideRamp(voice);
+        if (voice.rampFramesLeft > 0) {
+            if (voice.rampFramesLeft < frames) {
+                frames = voice.rampFramesLeft;
+                reachesEnd = false;
+            }
+            position = MixRampedRun(voice, out, frames, sample.data, position, delta);
+        } else {
+            const float left = static_cast<float>(voice.leftVolume) * ByteToGain;
+            const float right = static_cast<float>(voice.rightVolume) * ByteToGain;
+            position = MixSteadyRun(out, frames, sample.data, position, delta, left, right);
+        }
+        out += 2 * frames;
+        remaining -= frames;
+
+        if (reachesEnd && !LoopAtEnd(voice, sample, position)) {
+            SilenceVoice(voice);
+            return;
+        }
+    }
+    StorePosition(voice, position);
+}
+
+// Clamping first keeps huge values out of the integer conversion and gives the same result.
+std::int16_t ToPcm16(float value) {
+    const float clamped = value < -32768.0f ? -32768.0f : (value > 32767.0f ? 32767.0f : value);
+    return static_cast<std::int16_t>(std::lrintf(clamped));
+}
+
+} // namespace
+
+void MixVoices(float* mix, std::int32_t frameCount) {
+    if (mix == nullptr || frameCount < 1)
+        return;
+    for (int i = 0; i < MixedVoiceCount; ++i) {
+        if (voices[i].sample != nullptr)
+            MixVoice(voices[i], mix, frameCount);
+    }
+}
+
+void ClipToPcm16(std::int16_t* pcm, const float* mix, std::int32_t frameCount) {
+    if (pcm == nullptr || mix == nullptr || frameCount <= 0)
+        return;
+    const std::int64_t values = 2 * std::int64_t{frameCount};
+    for (std::int64_t i = 0; i < values; ++i)
+        pcm[i] = ToPcm16(mix[i]);
+}

@@ -1,0 +1,5 @@
+#include "player/output_settings.h"
+
+std::int32_t outputRate = 0;
+std::int32_t rampLength = 0;
+float rampStep = 0.0f;
