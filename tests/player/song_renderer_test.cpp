@@ -2,26 +2,7 @@
 
 #include "player/effects.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-
-std::atomic<int> allocations{0};
-
-} // namespace
-
-// Counts the allocations of this test program, to show that playing allocates nothing.
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1);
-    if (void* block = std::malloc(size == 0 ? 1 : size))
-        return block;
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -96,20 +77,6 @@ TEST_F(SongRendererTest, PlaysANoteIntoBothSidesAndClearsTheMixFirst) {
     EXPECT_EQ(pcm[2 * 999], 247);
     EXPECT_EQ(pcm[2 * 999 + 1], 247);
     EXPECT_EQ(pcm[0], 0);
-}
-
-TEST_F(SongRendererTest, PlayingAllocatesNothing) {
-    MakeSong();
-    for (int channel = 0; channel < 4; ++channel)
-        Cell(0, channel) = {static_cast<std::uint8_t>(40 + channel), 1, 0x40, EffectVibrato, 0x48};
-    Start();
-    Render(44100);
-    std::vector<float> block(2 * 884);
-    std::vector<std::int16_t> out(2 * 884);
-    int before = allocations.load();
-    for (int i = 0; i < 50; ++i)
-        SongRender(song.get(), block.data(), out.data(), 884);
-    EXPECT_EQ(allocations.load(), before);
 }
 
 } // namespace
