@@ -223,13 +223,13 @@ TEST_F(EffectTest, VolumeColumnVibratoStartsAfterTickZero) {
 }
 
 TEST_F(EffectTest, EnvelopePositionMovesOnlyAnEnvelopeThatIsOn) {
-    for (std::uint8_t type : {EnvelopeOn, std::uint8_t{0}}) {
+    for (int type : {int{EnvelopeOn}, 0}) {
         MakeSong();
         Instrument& instrument = FirstInstrument();
         instrument.volumeEnvelope[0] = {0, 64};
         instrument.volumeEnvelope[1] = {10, 0};
         instrument.volumePointCount = 2;
-        instrument.volumeType = type;
+        instrument.volumeType = static_cast<std::uint8_t>(type);
         StartNoteWith(EffectEnvelopePosition, 5);
         Tick();
         EXPECT_EQ(channel.volEnvOutput, type ? 32 : 64);

@@ -121,8 +121,9 @@ TEST_P(SetEnvelopePositionTest, LandsInsideTheSegmentOfTheTarget) {
     EXPECT_EQ(channel.volEnvPoint, point);
     EXPECT_EQ(channel.volEnvOutput, output);
     EXPECT_EQ(channel.volEnvDone, done);
-    if (!done)
+    if (!done) {
         EXPECT_EQ(channel.volEnvTick, target);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, SetEnvelopePositionTest,
