@@ -13,7 +13,7 @@ constexpr std::uint8_t NoteC4 = 49; // sounds as realNote 48: linear period 4608
 constexpr std::uint8_t NoteC5 = 61;
 
 class EffectTest : public EngineTest {
-protected:
+  protected:
     // Row 0 of channel 0 starts C-4 on instrument 1 with the given effect.
     void StartNoteWith(std::uint8_t effect, std::uint8_t parameter, std::uint8_t volumeColumn = 0) {
         Cell(0, 0) = {NoteC4, 1, volumeColumn, effect, parameter};
@@ -160,16 +160,13 @@ TEST_P(MultiRetrigTest, RestartsTheSampleEveryIntervalAndAppliesTheAction) {
     EXPECT_EQ((channel.updateFlags & VolumeChanged) != 0, flagged);
 }
 
-INSTANTIATE_TEST_SUITE_P(Actions, MultiRetrigTest,
-                         ::testing::Values(std::make_tuple(0, 40, false),
-                                           std::make_tuple(1, 39, true),
-                                           std::make_tuple(5, 24, true),
-                                           std::make_tuple(6, 26, true),
-                                           std::make_tuple(7, 20, true),
-                                           std::make_tuple(8, 40, true),
-                                           std::make_tuple(13, 56, true),
-                                           std::make_tuple(14, 60, true),
-                                           std::make_tuple(15, 64, true)));
+INSTANTIATE_TEST_SUITE_P(
+    Actions, MultiRetrigTest,
+    ::testing::Values(std::make_tuple(0, 40, false), std::make_tuple(1, 39, true),
+                      std::make_tuple(5, 24, true), std::make_tuple(6, 26, true),
+                      std::make_tuple(7, 20, true), std::make_tuple(8, 40, true),
+                      std::make_tuple(13, 56, true), std::make_tuple(14, 60, true),
+                      std::make_tuple(15, 64, true)));
 
 TEST_F(EffectTest, MultiRetrigWithIntervalZeroNeverRestarts) {
     MakeSong();
@@ -201,19 +198,17 @@ TEST_P(VolumeColumnTest, ActsOnTickZeroAndSlidesOnLaterTicks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Columns, VolumeColumnTest,
-    ::testing::Values(VolumeColumnCase{64, 128, 0x62, 52, 128}, // 6 x 2 over the row
-                      VolumeColumnCase{40, 128, 0x72, 52, 128},
-                      VolumeColumnCase{10, 128, 0x6F, 0, 128},
-                      VolumeColumnCase{60, 128, 0x7F, 64, 128},
-                      VolumeColumnCase{64, 128, 0x82, 62, 128}, // fine slides: tick 0 only
-                      VolumeColumnCase{40, 128, 0x92, 42, 128},
-                      VolumeColumnCase{64, 128, 0x30, 32, 128},
-                      VolumeColumnCase{64, 128, 0x50, 64, 128},
-                      VolumeColumnCase{64, 128, 0x05, 64, 128}, // no action
-                      VolumeColumnCase{64, 0, 0xC8, 64, 128},
-                      // Panning slides are not clamped; the voice's panning is.
-                      VolumeColumnCase{64, 2, 0xD3, 64, -16},
-                      VolumeColumnCase{64, 250, 0xE5, 64, 280}));
+    ::testing::Values(
+        VolumeColumnCase{64, 128, 0x62, 52, 128}, // 6 x 2 over the row
+        VolumeColumnCase{40, 128, 0x72, 52, 128}, VolumeColumnCase{10, 128, 0x6F, 0, 128},
+        VolumeColumnCase{60, 128, 0x7F, 64, 128},
+        VolumeColumnCase{64, 128, 0x82, 62, 128}, // fine slides: tick 0 only
+        VolumeColumnCase{40, 128, 0x92, 42, 128}, VolumeColumnCase{64, 128, 0x30, 32, 128},
+        VolumeColumnCase{64, 128, 0x50, 64, 128},
+        VolumeColumnCase{64, 128, 0x05, 64, 128}, // no action
+        VolumeColumnCase{64, 0, 0xC8, 64, 128},
+        // Panning slides are not clamped; the voice's panning is.
+        VolumeColumnCase{64, 2, 0xD3, 64, -16}, VolumeColumnCase{64, 250, 0xE5, 64, 280}));
 
 TEST_F(EffectTest, VolumeColumnVibratoStartsAfterTickZero) {
     MakeSong();

@@ -14,7 +14,7 @@
 #include <vector>
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr int SampleFrames = 1024;
 
     void SetUp() override {
@@ -28,7 +28,8 @@ protected:
     }
 
     // A linear-table Song whose instrument 1 plays a forward-looping sample on every note.
-    void MakeSong(testsupport::SongSpec spec = {}, testsupport::SampleSpec sample = LoopedSample()) {
+    void MakeSong(testsupport::SongSpec spec = {},
+                  testsupport::SampleSpec sample = LoopedSample()) {
         song.reset(testsupport::NewSong(spec));
         song->flags = LinearFrequencies;
         song->tickCallback = SongTick;

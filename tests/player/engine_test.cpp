@@ -14,7 +14,7 @@ constexpr std::uint8_t NoteC4 = 49;
 using Position = std::pair<int, int>;
 
 class SongFlowTest : public EngineTest {
-protected:
+  protected:
     // Three patterns of `rows` rows played in order 0, 1, 2.
     void MakeThreePatternSong(int rows = 4) {
         MakeSong({.channelCount = 4, .patternCount = 3, .rows = rows, .instrumentCount = 1});
@@ -33,16 +33,18 @@ protected:
     }
 
     // Where the next row tick will play: the pending position, taken over at tick 0.
-    Position NextRowStart() { return {song->nextOrder >= 0 ? song->nextOrder : song->orderPosition,
-                                      song->nextRow >= 0 ? song->nextRow : song->row}; }
+    Position NextRowStart() {
+        return {song->nextOrder >= 0 ? song->nextOrder : song->orderPosition,
+                song->nextRow >= 0 ? song->nextRow : song->row};
+    }
 };
 
 TEST_F(SongFlowTest, RowsLastSpeedTicksAndTheSongLoopsAtTheRestartPosition) {
     MakeThreePatternSong(2);
     song->restartPosition = 1;
     Start();
-    EXPECT_EQ(RowsPlayed(8), (std::vector<Position>{{0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}, {1, 0},
-                                                    {1, 1}, {2, 0}}));
+    EXPECT_EQ(RowsPlayed(8), (std::vector<Position>{
+                                 {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}, {1, 0}, {1, 1}, {2, 0}}));
     EXPECT_EQ(song->tick, 0);
 }
 
@@ -63,13 +65,17 @@ TEST_P(JumpTest, PositionJumpAndPatternBreakMeetAsSpecified) {
     EXPECT_EQ(song->row, position.second);
 }
 
-constexpr NoteCell Jump(std::uint8_t order) { return {0, 0, 0, EffectPositionJump, order}; }
-constexpr NoteCell Break(std::uint8_t row) { return {0, 0, 0, EffectPatternBreak, row}; }
+constexpr NoteCell Jump(std::uint8_t order) {
+    return {0, 0, 0, EffectPositionJump, order};
+}
+constexpr NoteCell Break(std::uint8_t row) {
+    return {0, 0, 0, EffectPatternBreak, row};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JumpTest,
-    ::testing::Values(JumpCase{Jump(2), Break(0x05), 3, {2, 5}}, // D keeps B's order
-                      JumpCase{Break(0x05), Jump(2), 3, {2, 0}}, // B resets D's row
+    ::testing::Values(JumpCase{Jump(2), Break(0x05), 3, {2, 5}},    // D keeps B's order
+                      JumpCase{Break(0x05), Jump(2), 3, {2, 0}},    // B resets D's row
                       JumpCase{Break(0x64), NoteCell{}, 3, {1, 0}}, // row 64 is above 63
                       JumpCase{Break(0x12), NoteCell{}, 3, {1, 12}},
                       JumpCase{Break(0x12), NoteCell{}, 1, {0, 12}}, // at the last order
@@ -169,8 +175,8 @@ class ResolveInstrumentTest : public EngineTest {};
 TEST_F(ResolveInstrumentTest, MissingInstrumentsAndSamplesPlayTheEmptyOnes) {
     MakeSong();
     Instrument& instrument = FirstInstrument();
-    instrument.keymap[10] = 16;    // beyond the 16 slots
-    instrument.keymap[11] = 5;     // a slot without a sample
+    instrument.keymap[10] = 16; // beyond the 16 slots
+    instrument.keymap[11] = 5;  // a slot without a sample
     instrument.samples[5] = nullptr;
     MusicChannel channel{};
     channel.keyIndex = 0;

@@ -8,7 +8,8 @@
 
 namespace {
 
-Instrument VolumeEnvelopeOf(std::initializer_list<EnvelopePoint> points, std::uint8_t type = EnvelopeOn) {
+Instrument VolumeEnvelopeOf(std::initializer_list<EnvelopePoint> points,
+                            std::uint8_t type = EnvelopeOn) {
     Instrument instrument{};
     int i = 0;
     for (EnvelopePoint point : points)
@@ -126,19 +127,19 @@ TEST_P(SetEnvelopePositionTest, LandsInsideTheSegmentOfTheTarget) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, SetEnvelopePositionTest,
-                         ::testing::Values(std::make_tuple(0, 1, 0, 0), std::make_tuple(5, 1, 31, 0),
-                                           std::make_tuple(10, 1, 63, 0),
-                                           std::make_tuple(15, 2, 32, 0),
-                                           std::make_tuple(20, 2, 0, 0),
-                                           std::make_tuple(21, 2, 0, 1),
-                                           std::make_tuple(255, 2, 0, 1)));
+INSTANTIATE_TEST_SUITE_P(
+    Targets, SetEnvelopePositionTest,
+    ::testing::Values(std::make_tuple(0, 1, 0, 0), std::make_tuple(5, 1, 31, 0),
+                      std::make_tuple(10, 1, 63, 0), std::make_tuple(15, 2, 32, 0),
+                      std::make_tuple(20, 2, 0, 0), std::make_tuple(21, 2, 0, 1),
+                      std::make_tuple(255, 2, 0, 1)));
 
 TEST(SetEnvelopePositionTest, ContinuesFromTheTargetOnTheNextStep) {
     Instrument instrument = VolumeEnvelopeOf({{0, 0}, {4, 64}, {8, 32}});
     MusicChannel channel{};
     SetEnvelopePosition(channel, instrument, 2);
-    // The tick is set to the target while the value already holds it: the next step repeats a value.
+    // The tick is set to the target while the value already holds it: the next step repeats a
+    // value.
     EXPECT_EQ(Outputs(instrument, channel, 4), (std::vector<int>{48, 64, 64, 56}));
 }
 

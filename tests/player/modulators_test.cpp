@@ -121,20 +121,21 @@ TEST_P(AutoVibratoWaveTest, AddsTheWaveformTimesDepthOver64) {
     EXPECT_EQ(channel.periodOffset, 1000 + expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Waveforms, AutoVibratoWaveTest,
-    ::testing::Values(
-        // Sine peaks at 63, never 64; types above 3 play as sine.
-        std::make_tuple(0, 64, 63), std::make_tuple(0, 192, -63), std::make_tuple(0, 0, 0),
-        std::make_tuple(9, 64, 63),
-        // Square.
-        std::make_tuple(1, 127, 64), std::make_tuple(1, 128, -64),
-        // Ramp down.
-        std::make_tuple(2, 0, 0), std::make_tuple(2, 1, -1), std::make_tuple(2, 127, -64),
-        std::make_tuple(2, 128, 64), std::make_tuple(2, 255, 0),
-        // Ramp up.
-        std::make_tuple(3, 0, 0), std::make_tuple(3, 1, 0), std::make_tuple(3, 127, 63),
-        std::make_tuple(3, 128, 64), std::make_tuple(3, 129, -64), std::make_tuple(3, 255, -1)));
+INSTANTIATE_TEST_SUITE_P(Waveforms, AutoVibratoWaveTest,
+                         ::testing::Values(
+                             // Sine peaks at 63, never 64; types above 3 play as sine.
+                             std::make_tuple(0, 64, 63), std::make_tuple(0, 192, -63),
+                             std::make_tuple(0, 0, 0), std::make_tuple(9, 64, 63),
+                             // Square.
+                             std::make_tuple(1, 127, 64), std::make_tuple(1, 128, -64),
+                             // Ramp down.
+                             std::make_tuple(2, 0, 0), std::make_tuple(2, 1, -1),
+                             std::make_tuple(2, 127, -64), std::make_tuple(2, 128, 64),
+                             std::make_tuple(2, 255, 0),
+                             // Ramp up.
+                             std::make_tuple(3, 0, 0), std::make_tuple(3, 1, 0),
+                             std::make_tuple(3, 127, 63), std::make_tuple(3, 128, 64),
+                             std::make_tuple(3, 129, -64), std::make_tuple(3, 255, -1)));
 
 TEST(AutoVibratoTest, DepthGrowsOverTheSweepAndTheOffsetIsFloored) {
     Instrument instrument{};

@@ -7,7 +7,7 @@
 namespace {
 
 class SongRendererTest : public EngineTest {
-protected:
+  protected:
     void Render(int frames) {
         mix.assign(2 * frames, 1.0f);
         pcm.assign(2 * frames, 0);

@@ -10,7 +10,7 @@
 namespace {
 
 class VoiceUpdateTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         outputRate = 44100;
         channel.voice = &voice;
@@ -118,7 +118,8 @@ TEST_P(FrequencyTest, StepIsTheFrequencyOverTheOutputRateIn32Dot32) {
 INSTANTIATE_TEST_SUITE_P(
     Tables, FrequencyTest,
     ::testing::Values(std::make_tuple(LinearFrequencies, 4608, 8363),
-                      std::make_tuple(0, 1712, 8362), std::make_tuple(LinearFrequencies, 3840, 16726),
+                      std::make_tuple(0, 1712, 8362),
+                      std::make_tuple(LinearFrequencies, 3840, 16726),
                       std::make_tuple(0, 856, 16725),
                       // Below 100 Hz, including negative Amiga results, plays at 100 Hz.
                       std::make_tuple(LinearFrequencies, 20000, 100), std::make_tuple(0, -5, 100),
