@@ -98,6 +98,20 @@ TEST_F(EffectTest, TonePortamentoGlidesToTheNewNoteWithoutRestartingIt) {
               (std::vector<int>{4288, 3968, 3840, 3840, 3840, 3840, 3840, 3840, 3840, 3840, 3840}));
 }
 
+TEST_F(EffectTest, InstrumentInATonePortamentoCellResetsFromThePlayingSample) {
+    testsupport::SampleSpec sample = LoopedSample();
+    sample.volume = 40;
+    MakeSong({.channelCount = 4, .patternCount = 1, .rows = 64, .instrumentCount = 2}, sample);
+    Cell(1, 0) = {NoteC5, 2, 0, EffectTonePortamento, 0x10};
+    StartNoteWith(EffectSetVolume, 10);
+    Tick(6);
+    Tick();
+    EXPECT_EQ(channel.instrumentIndex, 0);
+    EXPECT_EQ(channel.keyIndex, NoteC4 - 1);
+    EXPECT_EQ(channel.volume, 40);
+    EXPECT_EQ(channel.volEnvOutput, 64);
+}
+
 TEST_F(EffectTest, VolumeColumnPortamentoJumpsToTheNoteWithoutRestart) {
     MakeSong();
     Cell(1, 0) = {NoteC5, 0, 0xF0, 0, 0};
