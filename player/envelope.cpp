@@ -31,7 +31,7 @@ bool HasLoop(const EnvelopeShape& envelope) {
     return (envelope.type & EnvelopeLoop) != 0 && envelope.loopStart < PointCount(envelope);
 }
 
-// Handles reaching point i. Returns 1 when the envelope holds there this tick.
+// Handles reaching the state's point; true when the envelope stays there this tick.
 bool ReachPoint(MusicChannel& channel, const EnvelopeShape& envelope, const EnvelopeState& state,
                 std::uint8_t flag) {
     std::int32_t count = PointCount(envelope);
