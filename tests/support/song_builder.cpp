@@ -1,0 +1,95 @@
+#include "tests/support/song_builder.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace testsupport {
+
+namespace {
+
+constexpr std::size_t GuardValues = 8;
+
+template <typename T> T* Allocate(std::size_t count) {
+    return static_cast<T*>(std::calloc(count, sizeof(T)));
+}
+
+std::int16_t GuardValue(const Sample& sample) {
+    switch (sample.loopMode) {
+    case ForwardLoop:
+        return sample.data[sample.loopStart];
+    case PingPongLoop:
+        return sample.data[sample.loopStart + sample.loopLength - 1];
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+Sample* NewSample(const SampleSpec& spec) {
+    auto* sample = Allocate<Sample>(1);
+    sample->length = static_cast<std::uint32_t>(spec.frames.size());
+    sample->loopMode = spec.loopMode;
+    sample->volume = spec.volume;
+    sample->panning = spec.panning;
+    sample->finetune = spec.finetune;
+    sample->relativeNote = spec.relativeNote;
+    sample->bits = 16;
+    if (spec.loopMode == ForwardLoop || spec.loopMode == PingPongLoop) {
+        sample->loopStart = spec.loopStart;
+        sample->loopLength = spec.loopLength;
+    } else {
+        sample->loopLength = sample->length;
+    }
+    if (sample->length == 0)
+        return sample;
+    sample->data = Allocate<std::int16_t>(sample->length + GuardValues);
+    std::memcpy(sample->data, spec.frames.data(), spec.frames.size() * sizeof(std::int16_t));
+    if (sample->loopLength > 0)
+        sample->data[sample->loopStart + sample->loopLength] = GuardValue(*sample);
+    return sample;
+}
+
+Song* NewSong(const SongSpec& spec) {
+    auto* song = Allocate<Song>(1);
+    song->channelCount = spec.channelCount;
+    song->songLength = 1;
+    song->referencedPatternCount = 1;
+    song->defaultSpeed = 6;
+    song->defaultBpm = 125;
+    song->initialGlobalVolume = 64;
+    song->patternCount = spec.patternCount;
+    song->patterns = Allocate<Pattern>(static_cast<std::size_t>(spec.patternCount));
+    for (int i = 0; i < spec.patternCount; ++i) {
+        song->patterns[i].rows = spec.rows;
+        song->patterns[i].cells =
+            Allocate<NoteCell>(static_cast<std::size_t>(spec.rows) * spec.channelCount);
+    }
+    song->instrumentCount = spec.instrumentCount;
+    song->instruments = Allocate<Instrument>(spec.instrumentCount);
+    for (int i = 0; i < spec.instrumentCount; ++i) {
+        for (Sample*& slot : song->instruments[i].samples)
+            slot = &EmptySample;
+    }
+    return song;
+}
+
+void AddSample(Instrument& instrument, Sample* sample) {
+    if (instrument.sampleCount >= MaxSamplesPerInstrument)
+        std::abort();
+    instrument.samples[instrument.sampleCount] = sample;
+    ++instrument.sampleCount;
+}
+
+NoteCell& CellAt(Song& song, int pattern, int row, int channel) {
+    return song.patterns[pattern].cells[row * song.channelCount + channel];
+}
+
+void SampleDeleter::operator()(Sample* sample) const {
+    if (sample == nullptr)
+        return;
+    std::free(sample->data);
+    std::free(sample);
+}
+
+} // namespace testsupport
