@@ -9,6 +9,8 @@
 namespace {
 
 constexpr int NameAndTypeBytes = 23;
+// Size, name, type and sample count: the least any instrument header holds.
+constexpr std::uint32_t MinimumHeaderSize = 29;
 constexpr std::uint16_t MaxEnvelopeValue = 64;
 
 void ReadEnvelope(XmReader& reader, EnvelopePoint* points) {
@@ -83,8 +85,8 @@ std::uint8_t ReadInstrument(XmReader& reader, Instrument* instrument, SampleLoad
     std::fill(instrument->samples + sampleCount, std::end(instrument->samples), &EmptySample);
     if (sampleCount > 0)
         ReadInstrumentHeader(reader, instrument);
-    // A header size that points back into what was read is taken as no header at all.
-    SeekForward(reader, start + headerSize);
+    // Sample headers follow the header, which ends no earlier than the sample count.
+    SeekTo(reader, start + std::max(headerSize, MinimumHeaderSize));
 
     std::uint32_t byteLengths[MaxSamplesPerInstrument];
     for (int slot = 0; slot < sampleCount; ++slot) {

@@ -14,9 +14,9 @@
 // - instruments: at most 128 (no cell can name more); the rest of the file is then ignored.
 // - envelopes: at most 12 points, values at most 64, positions never going back; a sustain or
 //   loop whose point index is not among the points is off.
-// - an instrument header size pointing back into what was read is taken as no header; a size
-//   pointing past the end reaches the end. The sample header size is not used: every sample
-//   header is 40 bytes.
+// - an instrument header size too small to hold the sample count is taken as just that large; a
+//   size pointing past the end reaches the end. The sample header size is not used: every
+//   sample header is 40 bytes.
 // - samples: volume at most 64; data cut short by the end of the file shortens the sample to
 //   what is there; a loop starting beyond the sample (also on a sample with no data) is
 //   dropped, one running past it is shortened; the odd last byte of 16-bit data is skipped.

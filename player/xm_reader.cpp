@@ -53,7 +53,3 @@ void SeekTo(XmReader& reader, std::int64_t target) {
     target = std::clamp<std::int64_t>(target, 0, reader.fileSize);
     ModuleStreamSeek(reader.stream, static_cast<std::int32_t>(target), FromStart);
 }
-
-void SeekForward(XmReader& reader, std::int64_t target) {
-    SeekTo(reader, std::max(target, Position(reader)));
-}

@@ -26,5 +26,3 @@ std::int64_t BytesLeft(XmReader& reader);
 
 // Moves to target, kept inside the file.
 void SeekTo(XmReader& reader, std::int64_t target);
-// Moves to target unless that lies behind the current position, which it never goes back to.
-void SeekForward(XmReader& reader, std::int64_t target);

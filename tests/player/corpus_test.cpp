@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace testsupport;
+
 std::vector<std::uint8_t> ReadCorpusFile(const std::string& name) {
     std::ifstream file(std::string(CORPUS_DIR) + "/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -50,9 +52,8 @@ std::vector<std::string> SilentSamples(const Song* song) {
         const Instrument& instrument = song->instruments[i];
         for (int slot = 0; slot < instrument.sampleCount; ++slot) {
             const Sample* sample = instrument.samples[slot];
-            if (sample->length > 0 &&
-                std::all_of(sample->data, sample->data + sample->length,
-                            [](std::int16_t v) { return v == 0; }))
+            if (sample->length > 0 && std::all_of(sample->data, sample->data + sample->length,
+                                                  [](std::int16_t v) { return v == 0; }))
                 silent.push_back(std::to_string(i) + "/" + std::to_string(slot));
         }
     }
@@ -93,19 +94,15 @@ TEST_P(CorpusModule, LoadsAndSoundsForThirtySeconds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Corpus, CorpusModule,
-    testing::Values(CorpusCase{"bleep.xm", 8, 1, 1, 1, 1},
-                    CorpusCase{"clanbeat.xm", 2, 1, 25, 11, 2},
-                    CorpusCase{"mph.xm", 8, 14, 9, 7, 6},
-                    CorpusCase{"finalman-quickie.xm", 8, 25, 11, 8, 6},
-                    CorpusCase{"cerror-bomberclone_numero_2.xm", 10, 19, 14, 10, 9},
-                    CorpusCase{"cerror-bobmberclone.xm", 14, 16, 16, 19, 15},
-                    CorpusCase{"song1.xm", 8, 40, 16, 20, 15},
-                    CorpusCase{"satisfy.xm", 4, 29, 18, 10, 9},
-                    CorpusCase{"heroes01.xm", 8, 46, 32, 17, 17},
-                    CorpusCase{"heroes07.xm", 10, 51, 32, 23, 20},
-                    CorpusCase{"song13.xm", 12, 20, 21, 13, 12},
-                    CorpusCase{"jeu1.xm", 26, 35, 35, 15, 15},
-                    CorpusCase{"menu.xm", 8, 28, 25, 3, 12}),
+    testing::Values(
+        CorpusCase{"bleep.xm", 8, 1, 1, 1, 1}, CorpusCase{"clanbeat.xm", 2, 1, 25, 11, 2},
+        CorpusCase{"mph.xm", 8, 14, 9, 7, 6}, CorpusCase{"finalman-quickie.xm", 8, 25, 11, 8, 6},
+        CorpusCase{"cerror-bomberclone_numero_2.xm", 10, 19, 14, 10, 9},
+        CorpusCase{"cerror-bobmberclone.xm", 14, 16, 16, 19, 15},
+        CorpusCase{"song1.xm", 8, 40, 16, 20, 15}, CorpusCase{"satisfy.xm", 4, 29, 18, 10, 9},
+        CorpusCase{"heroes01.xm", 8, 46, 32, 17, 17}, CorpusCase{"heroes07.xm", 10, 51, 32, 23, 20},
+        CorpusCase{"song13.xm", 12, 20, 21, 13, 12}, CorpusCase{"jeu1.xm", 26, 35, 35, 15, 15},
+        CorpusCase{"menu.xm", 8, 28, 25, 3, 12}),
     [](const testing::TestParamInfo<CorpusCase>& info) {
         std::string name = info.param.file;
         name.resize(name.size() - 3);

@@ -12,12 +12,14 @@
 
 namespace {
 
+using namespace testsupport;
+
 // Mixed 8- and 16-bit samples, envelopes and a trailing text chunk.
 constexpr char ModuleFile[] = "cerror-bomberclone_numero_2.xm";
 constexpr std::size_t EveryCutUpTo = 4096;
 constexpr std::size_t CutSpacingBeyond = 97;
-// A file that ends before the channel count (at byte 68) has no channels, so nothing to play; a file that
-// reaches further reads as zeros wherever it ends, and loads.
+// A file that ends before the channel count (at byte 68) has no channels, so nothing to play; a
+// file that reaches further reads as zeros wherever it ends, and loads.
 constexpr std::size_t ChannelCountEnd = 69;
 
 TEST(TruncatedModule, EveryPrefixLoadsOrFailsCleanly) {

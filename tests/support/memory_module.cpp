@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace testsupport {
+
 namespace {
 
 const std::uint8_t* servedBytes;
@@ -32,3 +34,5 @@ Song* LoadModuleFromMemory(const void* bytes, std::size_t size, SampleLoader sam
     ServeModuleFromMemory(bytes, size);
     return SongLoad("memory.xm", sampleLoader);
 }
+
+} // namespace testsupport

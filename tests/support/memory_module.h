@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+namespace testsupport {
+
 // Registers file callbacks that open bytes[0, size) under any name. The bytes must outlive
 // every load.
 void ServeModuleFromMemory(const void* bytes, std::size_t size);
@@ -13,3 +15,5 @@ void ServeModuleFromMemory(const void* bytes, std::size_t size);
 // Loads bytes[0, size) with SongLoad.
 Song* LoadModuleFromMemory(const void* bytes, std::size_t size,
                            SampleLoader sampleLoader = nullptr);
+
+} // namespace testsupport

@@ -3,6 +3,8 @@
 #include "player/engine.h"
 #include "player/music_channel.h"
 
+namespace testsupport {
+
 namespace {
 
 std::string PatternViolation(const Song* song) {
@@ -104,3 +106,5 @@ std::string SongLimitViolation(const Song* song) {
     }
     return {};
 }
+
+} // namespace testsupport

@@ -6,5 +6,9 @@
 
 #include <string>
 
+namespace testsupport {
+
 // The first limit the Song breaks, described; empty when it keeps them all.
 std::string SongLimitViolation(const Song* song);
+
+} // namespace testsupport

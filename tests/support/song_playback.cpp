@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <iterator>
 
+namespace testsupport {
+
 namespace {
 
 constexpr std::int32_t BlockFrames = 884;
@@ -31,3 +33,5 @@ std::vector<std::int16_t> RenderSongFrames(Song* song, std::int32_t frameCount) 
     }
     return pcm;
 }
+
+} // namespace testsupport

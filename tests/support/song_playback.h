@@ -7,7 +7,11 @@
 #include <cstdint>
 #include <vector>
 
+namespace testsupport {
+
 constexpr std::int32_t PlaybackRate = 44100;
 
 // Renders frameCount stereo frames from the start of the song; 2 values per frame.
 std::vector<std::int16_t> RenderSongFrames(Song* song, std::int32_t frameCount);
+
+} // namespace testsupport
