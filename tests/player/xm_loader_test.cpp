@@ -18,17 +18,6 @@ using namespace testsupport;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 
-OwnedSong Load(const std::vector<std::uint8_t>& bytes, SampleLoader sampleLoader = nullptr) {
-    return OwnedSong(LoadModuleFromMemory(bytes.data(), bytes.size(), sampleLoader));
-}
-
-XmModule ModuleWithSamples(std::vector<XmSample> samples) {
-    XmModule module;
-    module.instruments.resize(1);
-    module.instruments[0].samples = std::move(samples);
-    return module;
-}
-
 std::vector<std::int16_t> SampleValues(const Sample& sample, std::uint32_t count) {
     return {sample.data, sample.data + count};
 }
@@ -48,13 +37,13 @@ std::vector<CellFields> PatternCells(const Pattern& pattern, int count) {
 
 TEST(XmLoader, SignatureWithOneLetterInAnotherCaseIsRefused) {
     std::vector<std::uint8_t> bytes = WriteXm(XmModule{});
-    ASSERT_NE(Load(bytes), nullptr);
+    ASSERT_NE(LoadXm(bytes), nullptr);
     for (std::size_t i = 0; i < 17; ++i) {
         if (!std::isalpha(bytes[i]))
             continue;
         std::vector<std::uint8_t> changed = bytes;
         changed[i] ^= 0x20; // flips the case
-        EXPECT_EQ(Load(changed), nullptr) << "letter " << i;
+        EXPECT_EQ(LoadXm(changed), nullptr) << "letter " << i;
     }
 }
 
@@ -63,7 +52,7 @@ TEST(XmLoader, PatternNamedByTheOrderTableButNotStoredIsEmpty) {
     module.patterns.resize(20, XmPattern{.rows = 1});
     module.orders = {20, 40};
     module.songLength = 1; // entry 40 is not played, so not looked at
-    OwnedSong song = Load(WriteXm(module));
+    OwnedSong song = LoadXm(WriteXm(module));
     ASSERT_NE(song, nullptr);
     EXPECT_EQ(song->referencedPatternCount, 21);
     ASSERT_EQ(song->patternCount, 21);
@@ -78,7 +67,7 @@ TEST(XmLoader, PatternWithoutPackedDataTakesOnlyItsNineByteHeader) {
     module.orders = {0, 1};
     module.patterns = {XmPattern{.rows = 64, .packed = std::vector<std::uint8_t>{}},
                        XmPattern{.rows = 1, .cells = {{.note = 49, .instrument = 1}}}};
-    OwnedSong song = Load(WriteXm(module));
+    OwnedSong song = LoadXm(WriteXm(module));
     ASSERT_NE(song, nullptr);
     const Pattern& empty = song->patterns[0];
     ASSERT_EQ(empty.rows, 64);
@@ -106,7 +95,7 @@ TEST(XmLoader, PackedCellsUnpack) {
         XmModule module;
         module.channelCount = 1;
         module.patterns = {XmPattern{.rows = 1, .packed = c.packed}};
-        OwnedSong song = Load(WriteXm(module));
+        OwnedSong song = LoadXm(WriteXm(module));
         ASSERT_NE(song, nullptr);
         EXPECT_EQ(Fields(song->patterns[0].cells[0]), c.cell)
             << "packed byte " << int{c.packed[0]} << " and " << c.packed.size() - 1 << " more";
@@ -115,7 +104,7 @@ TEST(XmLoader, PackedCellsUnpack) {
 
 TEST(XmLoader, SixteenSamplesLoadSeventeenFailTheWholeLoad) {
     XmModule module = ModuleWithSamples(std::vector<XmSample>(16, XmSample{.data = {1, 2}}));
-    OwnedSong sixteen = Load(WriteXm(module));
+    OwnedSong sixteen = LoadXm(WriteXm(module));
     ASSERT_NE(sixteen, nullptr);
     EXPECT_EQ(sixteen->instruments[0].sampleCount, 16);
 
@@ -123,7 +112,7 @@ TEST(XmLoader, SixteenSamplesLoadSeventeenFailTheWholeLoad) {
     XmInstrument seventeen;
     seventeen.samples.resize(17, XmSample{.data = {1, 2}});
     module.instruments.push_back(seventeen);
-    EXPECT_EQ(Load(WriteXm(module)), nullptr);
+    EXPECT_EQ(LoadXm(WriteXm(module)), nullptr);
 }
 
 TEST(XmLoader, SampleHeadersGiveLengthAndLoopInSamples) {
@@ -163,7 +152,7 @@ TEST(XmLoader, SampleHeadersGiveLengthAndLoopInSamples) {
          NoLoop},
     };
     for (const Case& c : cases) {
-        OwnedSong song = Load(WriteXm(ModuleWithSamples({c.sample})));
+        OwnedSong song = LoadXm(WriteXm(ModuleWithSamples({c.sample})));
         ASSERT_NE(song, nullptr) << c.what;
         const Sample& sample = *song->instruments[0].samples[0];
         EXPECT_EQ(sample.length, c.length) << c.what;
@@ -177,12 +166,12 @@ TEST(XmLoader, SampleHeadersGiveLengthAndLoopInSamples) {
 TEST(XmLoader, DeltaCodedDataDecodesToSixteenBitValues) {
     std::vector<std::uint8_t> bytes = WriteXm(ModuleWithSamples({{.data = {16, 0}}}));
     ASSERT_THAT(std::vector<std::uint8_t>(bytes.end() - 2, bytes.end()), ElementsAre(0x10, 0xF0));
-    OwnedSong eightBit = Load(bytes);
+    OwnedSong eightBit = LoadXm(bytes);
     ASSERT_NE(eightBit, nullptr);
     EXPECT_THAT(SampleValues(*eightBit->instruments[0].samples[0], 2), ElementsAre(0x1000, 0));
 
     const std::vector<std::int16_t> values = {1000, -1000, 32767, -32768, 0};
-    OwnedSong sixteenBit = Load(WriteXm(ModuleWithSamples({{.data = values, .bits = 16}})));
+    OwnedSong sixteenBit = LoadXm(WriteXm(ModuleWithSamples({{.data = values, .bits = 16}})));
     ASSERT_NE(sixteenBit, nullptr);
     EXPECT_THAT(SampleValues(*sixteenBit->instruments[0].samples[0], 5), ElementsAreArray(values));
 }
@@ -199,7 +188,7 @@ TEST(XmLoader, GuardValueStandsBehindTheLoop) {
     for (const Case& c : cases) {
         XmSample looped{
             .data = ramp, .bits = 16, .loopType = c.loopType, .loopStart = 10, .loopLength = 20};
-        OwnedSong song = Load(WriteXm(ModuleWithSamples({looped})));
+        OwnedSong song = LoadXm(WriteXm(ModuleWithSamples({looped})));
         ASSERT_NE(song, nullptr);
         const Sample& sample = *song->instruments[0].samples[0];
         EXPECT_EQ(sample.data[30], c.guard) << "loop type " << int{c.loopType};
@@ -220,7 +209,7 @@ TEST(XmLoader, InstrumentHeaderIsReadInOrder) {
     instrument.fadeout = 300;
     XmModule module;
     module.instruments = {instrument};
-    OwnedSong song = Load(WriteXm(module));
+    OwnedSong song = LoadXm(WriteXm(module));
     ASSERT_NE(song, nullptr);
     const Instrument& loaded = song->instruments[0];
     EXPECT_EQ(loaded.keymap[95], 1);
@@ -257,7 +246,7 @@ TEST(XmLoader, SampleLoaderDataIsWidenedButNotDeltaDecoded) {
     module.instruments.push_back({});
     module.instruments[1].samples = {{.data = {5, 6, 7}, .volume = 33}};
     loaderCalls.clear();
-    OwnedSong song = Load(WriteXm(module), FillWithPlainData);
+    OwnedSong song = LoadXm(WriteXm(module), FillWithPlainData);
     ASSERT_NE(song, nullptr);
     EXPECT_THAT(loaderCalls, ElementsAre(LoaderCall{4, 8, 0, 0}, LoaderCall{4, 16, 0, 1},
                                          LoaderCall{3, 8, 1, 0}));

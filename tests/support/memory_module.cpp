@@ -35,4 +35,8 @@ Song* LoadModuleFromMemory(const void* bytes, std::size_t size, SampleLoader sam
     return SongLoad("memory.xm", sampleLoader);
 }
 
+OwnedSong LoadXm(const std::vector<std::uint8_t>& bytes, SampleLoader sampleLoader) {
+    return OwnedSong(LoadModuleFromMemory(bytes.data(), bytes.size(), sampleLoader));
+}
+
 } // namespace testsupport

@@ -3,8 +3,11 @@
 #pragma once
 
 #include "player/player.h"
+#include "tests/support/song_builder.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace testsupport {
 
@@ -15,5 +18,8 @@ void ServeModuleFromMemory(const void* bytes, std::size_t size);
 // Loads bytes[0, size) with SongLoad.
 Song* LoadModuleFromMemory(const void* bytes, std::size_t size,
                            SampleLoader sampleLoader = nullptr);
+
+// Loads module bytes with SongLoad into a Song that releases itself.
+OwnedSong LoadXm(const std::vector<std::uint8_t>& bytes, SampleLoader sampleLoader = nullptr);
 
 } // namespace testsupport
