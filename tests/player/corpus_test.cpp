@@ -69,6 +69,10 @@ struct CorpusCase {
     int samples;
 };
 
+void PrintTo(const CorpusCase& module, std::ostream* out) {
+    *out << module.file;
+}
+
 class CorpusModule : public testing::TestWithParam<CorpusCase> {};
 
 TEST_P(CorpusModule, LoadsAndSoundsForThirtySeconds) {
