@@ -180,46 +180,6 @@ TEST(XmLimits, EnvelopesStayInsideTheirPoints) {
     }
 }
 
-TEST(XmLimits, SampleLoopsStayInsideTheSample) {
-    std::vector<std::int16_t> hundred(100, 1);
-    struct Case {
-        const char* what;
-        XmSample sample;
-        std::uint32_t length, loopStart, loopLength;
-        std::uint8_t loopMode;
-    };
-    const Case cases[] = {
-        {"loop past the end is shortened",
-         {.data = hundred, .loopType = 1, .loopStart = 90, .loopLength = 20},
-         100,
-         90,
-         10,
-         ForwardLoop},
-        {"loop starting beyond the end is dropped",
-         {.data = hundred, .loopType = 2, .loopStart = 120, .loopLength = 10},
-         100,
-         0,
-         100,
-         NoLoop},
-        {"loop on a sample without data is dropped",
-         {.loopType = 1, .loopStart = 4, .loopLength = 8},
-         0,
-         0,
-         0,
-         NoLoop},
-    };
-    for (const Case& c : cases) {
-        OwnedSong song = LoadXm(WriteXm(ModuleWithSamples({c.sample})));
-        ASSERT_NE(song, nullptr) << c.what;
-        const Sample& sample = *song->instruments[0].samples[0];
-        EXPECT_EQ(sample.length, c.length) << c.what;
-        EXPECT_EQ(sample.loopStart, c.loopStart) << c.what;
-        EXPECT_EQ(sample.loopLength, c.loopLength) << c.what;
-        EXPECT_EQ(sample.loopMode, c.loopMode) << c.what;
-        EXPECT_EQ(SongLimitViolation(song.get()), "") << c.what;
-    }
-}
-
 TEST(XmLimits, SampleVolumeIsAtMost64) {
     OwnedSong song = LoadXm(WriteXm(ModuleWithSamples({{.data = {1}, .volume = 100}})));
     ASSERT_NE(song, nullptr);

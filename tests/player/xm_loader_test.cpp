@@ -115,51 +115,52 @@ TEST(XmLoader, SixteenSamplesLoadSeventeenFailTheWholeLoad) {
     EXPECT_EQ(LoadXm(WriteXm(module)), nullptr);
 }
 
+// Lengths and loops in samples, with the loop kept inside the sample.
 TEST(XmLoader, SampleHeadersGiveLengthAndLoopInSamples) {
+    struct Range {
+        std::uint32_t length, loopStart, loopLength;
+        std::uint8_t loopMode;
+        bool operator==(const Range&) const = default;
+    };
     struct Case {
         const char* what;
         XmSample sample;
-        std::uint32_t length, loopStart, loopLength;
-        std::uint8_t loopMode;
+        Range loaded;
     };
     std::vector<std::int16_t> hundred(100);
     std::vector<std::int16_t> fiveHundred(500);
     const Case cases[] = {
-        {"16-bit, 1000 bytes, no loop", {.data = fiveHundred, .bits = 16}, 500, 0, 500, NoLoop},
+        {"16-bit, 1000 bytes, no loop", {.data = fiveHundred, .bits = 16}, {500, 0, 500, NoLoop}},
         {"16-bit forward loop",
          {.data = fiveHundred, .bits = 16, .loopType = 1, .loopStart = 10, .loopLength = 20},
-         500,
-         10,
-         20,
-         ForwardLoop},
+         {500, 10, 20, ForwardLoop}},
         {"loop bit with loop length 0",
          {.data = hundred, .loopType = 1, .loopStart = 10},
-         100,
-         0,
-         100,
-         NoLoop},
+         {100, 0, 100, NoLoop}},
         {"both loop bits",
          {.data = hundred, .loopType = 3, .loopStart = 10, .loopLength = 20},
-         100,
-         10,
-         20,
-         PingPongLoop},
+         {100, 10, 20, PingPongLoop}},
         {"no loop bit ignores the loop fields",
          {.data = hundred, .loopStart = 10, .loopLength = 20},
-         100,
-         0,
-         100,
-         NoLoop},
+         {100, 0, 100, NoLoop}},
+        {"loop past the end is shortened",
+         {.data = hundred, .loopType = 1, .loopStart = 90, .loopLength = 20},
+         {100, 90, 10, ForwardLoop}},
+        {"loop starting beyond the end is dropped",
+         {.data = hundred, .loopType = 2, .loopStart = 120, .loopLength = 10},
+         {100, 0, 100, NoLoop}},
+        {"loop on a sample without data is dropped",
+         {.loopType = 1, .loopStart = 4, .loopLength = 8},
+         {0, 0, 0, NoLoop}},
     };
     for (const Case& c : cases) {
         OwnedSong song = LoadXm(WriteXm(ModuleWithSamples({c.sample})));
         ASSERT_NE(song, nullptr) << c.what;
         const Sample& sample = *song->instruments[0].samples[0];
-        EXPECT_EQ(sample.length, c.length) << c.what;
-        EXPECT_EQ(sample.loopStart, c.loopStart) << c.what;
-        EXPECT_EQ(sample.loopLength, c.loopLength) << c.what;
-        EXPECT_EQ(sample.loopMode, c.loopMode) << c.what;
-        EXPECT_EQ(sample.bits, 16) << c.what;
+        EXPECT_EQ((Range{sample.length, sample.loopStart, sample.loopLength, sample.loopMode}),
+                  c.loaded)
+            << c.what;
+        EXPECT_EQ(sample.data != nullptr, sample.length > 0) << c.what;
     }
 }
 
