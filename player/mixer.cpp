@@ -2,6 +2,7 @@
 
 #include "player/output_settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -90,14 +91,16 @@ std::uint8_t GainToVolume(float gain) {
 // The gains grow after every frame; the volume reached is kept for the next run.
 Fixed MixRampedRun(MixerVoice& voice, float* out, std::int32_t frames, const std::int16_t* data,
                    Fixed position, Fixed delta) {
+    const float leftIncrement = voice.rampLeftIncrement;
+    const float rightIncrement = voice.rampRightIncrement;
     float left = static_cast<float>(voice.currentLeftVolume) * ByteToGain;
     float right = static_cast<float>(voice.currentRightVolume) * ByteToGain;
     for (std::int32_t frame = 0; frame < frames; ++frame) {
         const float value = Interpolate(data, position);
         out[0] += value * left;
         out[1] += value * right;
-        left += voice.rampLeftIncrement;
-        right += voice.rampRightIncrement;
+        left += leftIncrement;
+        right += rightIncrement;
         out += 2;
         position += delta;
     }
@@ -232,7 +235,7 @@ void MixVoice(MixerVoice& voice, float* out, std::int32_t frameCount) {
 
 // Clamping first keeps huge values out of the integer conversion and gives the same result.
 std::int16_t ToPcm16(float value) {
-    const float clamped = value < -32768.0f ? -32768.0f : (value > 32767.0f ? 32767.0f : value);
+    const float clamped = std::min(std::max(value, -32768.0f), 32767.0f);
     return static_cast<std::int16_t>(std::lrintf(clamped));
 }
 

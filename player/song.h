@@ -22,6 +22,7 @@ struct NoteCell {
     std::uint8_t effect;       // as stored
     std::uint8_t parameter;    // as stored
 };
+static_assert(sizeof(NoteCell) == 5, "patterns are arrays of 5-byte cells");
 
 struct Pattern {
     std::int32_t rows;

@@ -18,7 +18,7 @@
 namespace testsupport {
 
 struct SampleSpec {
-    std::vector<std::int16_t> frames;
+    std::vector<std::int16_t> frames{};
     std::uint8_t loopMode = NoLoop;
     std::uint32_t loopStart = 0;  // ignored without a loop
     std::uint32_t loopLength = 0; // ignored without a loop

@@ -39,12 +39,12 @@ struct XmCell {
 
 struct XmPattern {
     std::uint16_t rows = 64;
-    std::vector<XmCell> cells; // rows x channelCount, row by row; missing cells are empty
-    std::optional<std::vector<std::uint8_t>> packed; // written instead of packing the cells
+    std::vector<XmCell> cells{}; // rows x channelCount, row by row; missing cells are empty
+    std::optional<std::vector<std::uint8_t>> packed{}; // written instead of packing the cells
 };
 
 struct XmSample {
-    std::vector<std::int16_t> data; // plain values; an 8-bit sample holds -128..127
+    std::vector<std::int16_t> data{}; // plain values; an 8-bit sample holds -128..127
     std::uint8_t bits = 8;
     std::uint8_t loopType = 0;    // 0 none, 1 forward, 2 ping-pong (type bits 0..1)
     std::uint32_t loopStart = 0;  // in samples; written in bytes
@@ -53,33 +53,33 @@ struct XmSample {
     std::int8_t finetune = 0;
     std::uint8_t panning = 128;
     std::int8_t relativeNote = 0;
-    std::string name;
-    std::optional<std::uint32_t> lengthBytes; // header's length instead of the data's
+    std::string name{};
+    std::optional<std::uint32_t> lengthBytes{}; // header's length instead of the data's
 };
 
 struct XmEnvelope {
-    std::vector<std::pair<std::uint16_t, std::uint16_t>> points; // (tick, value), at most 12
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> points{}; // (tick, value), at most 12
     std::uint8_t sustainPoint = 0;
     std::uint8_t loopStart = 0;
     std::uint8_t loopEnd = 0;
-    std::uint8_t type = 0;                  // bit 0 on, bit 1 sustain, bit 2 loop
-    std::optional<std::uint8_t> pointCount; // instead of points.size()
+    std::uint8_t type = 0;                    // bit 0 on, bit 1 sustain, bit 2 loop
+    std::optional<std::uint8_t> pointCount{}; // instead of points.size()
 };
 
 struct XmInstrument {
-    std::string name;
-    std::vector<XmSample> samples;
+    std::string name{};
+    std::vector<XmSample> samples{};
     std::uint8_t keymap[96] = {};
-    XmEnvelope volumeEnvelope;
-    XmEnvelope panningEnvelope;
+    XmEnvelope volumeEnvelope{};
+    XmEnvelope panningEnvelope{};
     std::uint8_t vibratoType = 0;
     std::uint8_t vibratoSweep = 0;
     std::uint8_t vibratoDepth = 0;
     std::uint8_t vibratoRate = 0;
     std::uint16_t fadeout = 0;
-    std::optional<std::uint16_t> sampleCount;      // instead of samples.size()
-    std::optional<std::uint32_t> headerSize;       // default 263 with samples, 29 without
-    std::optional<std::uint32_t> sampleHeaderSize; // default 40
+    std::optional<std::uint16_t> sampleCount{};      // instead of samples.size()
+    std::optional<std::uint32_t> headerSize{};       // default 263 with samples, 29 without
+    std::optional<std::uint32_t> sampleHeaderSize{}; // default 40
 };
 
 struct XmModule {
@@ -93,11 +93,11 @@ struct XmModule {
     std::uint16_t defaultSpeed = 6;
     std::uint16_t defaultBpm = 125;
     std::vector<std::uint8_t> orders = {0}; // at most 256
-    std::vector<XmPattern> patterns;
-    std::vector<XmInstrument> instruments;
-    std::optional<std::uint16_t> songLength;      // instead of orders.size()
-    std::optional<std::uint16_t> patternCount;    // instead of patterns.size()
-    std::optional<std::uint16_t> instrumentCount; // instead of instruments.size()
+    std::vector<XmPattern> patterns{};
+    std::vector<XmInstrument> instruments{};
+    std::optional<std::uint16_t> songLength{};      // instead of orders.size()
+    std::optional<std::uint16_t> patternCount{};    // instead of patterns.size()
+    std::optional<std::uint16_t> instrumentCount{}; // instead of instruments.size()
 };
 
 // Offsets in the file of the module header's fields.
