@@ -90,13 +90,21 @@ void Arpeggio(const Song& song, MusicChannel& channel, const Sample& sample,
 
 std::int32_t RetrigVolume(std::uint8_t action, std::int32_t volume) {
     switch (action) {
-    case 1: case 2: case 3: case 4: case 5:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
         return volume - (1 << (action - 1));
     case 6:
         return volume * 2 / 3;
     case 7:
         return volume / 2;
-    case 9: case 10: case 11: case 12: case 13:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
         return volume + (1 << (action - 9));
     case 14:
         return volume * 3 / 2;
@@ -217,7 +225,8 @@ void ApplyRowEffect(Song& song, MusicChannel& channel, const NoteCell& cell,
     }
 }
 
-void ApplyTickEffect(Song& song, MusicChannel& channel, const NoteCell& cell, const Sample& sample) {
+void ApplyTickEffect(Song& song, MusicChannel& channel, const NoteCell& cell,
+                     const Sample& sample) {
     switch (cell.effect) {
     case EffectArpeggio:
         if (cell.parameter != 0)

@@ -6,8 +6,8 @@
 #include "player/output_settings.h"
 #include "player/periods.h"
 #include "player/song_position.h"
-#include "player/volume_column.h"
 #include "player/voice_update.h"
+#include "player/volume_column.h"
 
 #include <algorithm>
 
@@ -18,14 +18,16 @@ std::int32_t ChannelsInUse(const Song& song) {
 }
 
 // Notes 1..96; other values except KeyOff come only from damaged modules and are ignored.
-bool IsNote(std::uint8_t note) { return note >= 1 && note <= KeymapNotes; }
+bool IsNote(std::uint8_t note) {
+    return note >= 1 && note <= KeymapNotes;
+}
 
 bool IsTonePortamento(const NoteCell& cell) {
     return cell.effect == EffectTonePortamento || cell.effect == EffectTonePortamentoVolumeSlide;
 }
 
-void StartNote(const Song& song, MusicChannel& channel, const NoteCell& cell,
-               const Sample& sample, bool tonePortamento) {
+void StartNote(const Song& song, MusicChannel& channel, const NoteCell& cell, const Sample& sample,
+               bool tonePortamento) {
     channel.realNote = static_cast<std::uint8_t>(cell.note - 1 + sample.relativeNote);
     channel.notePeriod = NotePeriod(song, channel.realNote, sample.finetune);
     if (!tonePortamento)

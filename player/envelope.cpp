@@ -31,7 +31,7 @@ bool HasLoop(const EnvelopeShape& envelope) {
     return (envelope.type & EnvelopeLoop) != 0 && envelope.loopStart < PointCount(envelope);
 }
 
-// Handles reaching point i. Returns 1 when the envelope holds there this tick.
+// Handles reaching the state's point; true when the envelope stays there this tick.
 bool ReachPoint(MusicChannel& channel, const EnvelopeShape& envelope, const EnvelopeState& state,
                 std::uint8_t flag) {
     std::int32_t count = PointCount(envelope);
@@ -41,8 +41,8 @@ bool ReachPoint(MusicChannel& channel, const EnvelopeShape& envelope, const Enve
     }
     std::int32_t i = state.point;
     bool last = i == count - 1;
-    bool sustained = (envelope.type & EnvelopeSustain) != 0 && i == envelope.sustainPoint &&
-                     channel.keyOff == 0;
+    bool sustained =
+        (envelope.type & EnvelopeSustain) != 0 && i == envelope.sustainPoint && channel.keyOff == 0;
     if (last || sustained) {
         state.output = PointValue(envelope, i);
         if (last)
@@ -59,13 +59,14 @@ bool ReachPoint(MusicChannel& channel, const EnvelopeShape& envelope, const Enve
 } // namespace
 
 EnvelopeShape VolumeEnvelope(const Instrument& instrument) {
-    return {instrument.volumeEnvelope,     instrument.volumePointCount, instrument.volumeSustainPoint,
-            instrument.volumeLoopStart,    instrument.volumeLoopEnd,    instrument.volumeType};
+    return {instrument.volumeEnvelope,  instrument.volumePointCount, instrument.volumeSustainPoint,
+            instrument.volumeLoopStart, instrument.volumeLoopEnd,    instrument.volumeType};
 }
 
 EnvelopeShape PanningEnvelope(const Instrument& instrument) {
-    return {instrument.panningEnvelope,  instrument.panningPointCount, instrument.panningSustainPoint,
-            instrument.panningLoopStart, instrument.panningLoopEnd,    instrument.panningType};
+    return {instrument.panningEnvelope,     instrument.panningPointCount,
+            instrument.panningSustainPoint, instrument.panningLoopStart,
+            instrument.panningLoopEnd,      instrument.panningType};
 }
 
 EnvelopeState VolumeEnvelopeState(MusicChannel& channel) {

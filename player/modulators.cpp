@@ -10,7 +10,9 @@ const std::uint8_t VibratoSine[32] = {0,   25,  49,  74,  97,  120, 142, 162, 18
 namespace {
 
 // Magnitude for a phase of -32..31: each half of the cycle repeats the table.
-std::int32_t SineMagnitude(std::int32_t phase) { return VibratoSine[phase & 31]; }
+std::int32_t SineMagnitude(std::int32_t phase) {
+    return VibratoSine[phase & 31];
+}
 
 // Phases run -32..31; the result wraps into that range.
 std::int8_t AdvancePhase(std::int32_t phase, std::int32_t speed) {
@@ -78,8 +80,8 @@ void ApplyTremor(MusicChannel& channel) {
 }
 
 void ApplyAutoVibrato(MusicChannel& channel, const Instrument& instrument) {
-    std::int32_t depth =
-        AutoVibratoWave(instrument.vibratoType, channel.autoVibratoPosition) * instrument.vibratoDepth;
+    std::int32_t depth = AutoVibratoWave(instrument.vibratoType, channel.autoVibratoPosition) *
+                         instrument.vibratoDepth;
     if (instrument.vibratoSweep != 0)
         depth = channel.autoVibratoSweep * depth / instrument.vibratoSweep;
     channel.periodOffset += depth >> 6;

@@ -19,11 +19,14 @@ std::int32_t AmigaPeriod(std::int32_t note, std::int32_t finetune);
 // Period of a sounding note in the Song's table: linear 64 units per semitone, or Amiga.
 std::int32_t NotePeriod(const Song& song, std::int32_t realNote, std::int32_t finetune);
 
-// Frequency in Hz of a period with its offset for this tick, kept within MinFrequency..MaxFrequency.
-// The offset raises the pitch in the linear table and lowers it in the Amiga table.
+// Frequency in Hz of a period with its offset for this tick, kept within
+// MinFrequency..MaxFrequency. The offset raises the pitch in the linear table and lowers it in the
+// Amiga table.
 std::int32_t PeriodFrequency(const Song& song, std::int32_t period, std::int32_t periodOffset);
 
 // Keeps a slid period within +-PeriodLimit.
 std::int32_t LimitPeriod(std::int64_t period);
 
-inline bool UsesLinearFrequencies(const Song& song) { return (song.flags & LinearFrequencies) != 0; }
+inline bool UsesLinearFrequencies(const Song& song) {
+    return (song.flags & LinearFrequencies) != 0;
+}

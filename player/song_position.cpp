@@ -28,8 +28,8 @@ std::int32_t CurrentPatternRows(const Song& song) {
 
 const NoteCell* CurrentRowCells(const Song& song) {
     const Pattern* pattern = CurrentPattern(song);
-    if (pattern == nullptr || pattern->cells == nullptr || song.channelCount == 0 ||
-        song.row < 0 || song.row >= pattern->rows)
+    if (pattern == nullptr || pattern->cells == nullptr || song.channelCount == 0 || song.row < 0 ||
+        song.row >= pattern->rows)
         return nullptr;
     return pattern->cells + static_cast<std::size_t>(song.row) * song.channelCount;
 }

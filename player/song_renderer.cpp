@@ -32,7 +32,8 @@ void SongRender(Song* song, float* mix, std::int16_t* pcm, std::int32_t frameCou
         if (remaining <= 0) {
             if (song->tickCallback != nullptr)
                 song->tickCallback(song);
-            // The tick length is read after the tick, so a tempo change sets its own tick's length.
+            // The tick length is read after the tick, so a tempo change sets its own tick's
+            // length. A Song whose tempo was never set has none: one frame keeps rendering finite.
             remaining = std::max(song->samplesPerTick, 1);
         }
         std::int32_t n = std::min(remaining, frameCount - done);

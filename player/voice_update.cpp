@@ -20,7 +20,8 @@ void StartVoice(MixerVoice& voice, Sample& sample) {
     // The ramp state stays: a restarted note glides from the volume the voice had.
 }
 
-// Left grows with the panning value: 255 is all left, 0 all right.
+// Left grows with the panning value, kept as the player has always mixed: 255 is all left,
+// 0 all right.
 void SplitVolume(MixerVoice& voice) {
     voice.leftVolume = static_cast<std::uint8_t>(voice.finalVolume * voice.finalPanning / 255);
     voice.rightVolume =

@@ -17,9 +17,29 @@ void SlideVolume(MusicChannel& channel, std::int32_t change) {
 }
 
 void SlidePanning(MusicChannel& channel, std::int32_t change) {
-    channel.panning =
-        std::clamp(channel.panning + change, -PanningSlideLimit, PanningSlideLimit);
+    channel.panning = std::clamp(channel.panning + change, -PanningSlideLimit, PanningSlideLimit);
     channel.updateFlags |= PanningChanged;
+}
+
+// The slides 6y, 7y, Dy and Ey act alike on every tick of the row. Returns 1 for a slide.
+bool SlideByVolumeColumn(MusicChannel& channel, std::uint8_t volumeColumn) {
+    std::int32_t y = volumeColumn & 0x0f;
+    switch (volumeColumn >> 4) {
+    case 0x6:
+        SlideVolume(channel, -y);
+        return true;
+    case 0x7:
+        SlideVolume(channel, y);
+        return true;
+    case 0xD:
+        SlidePanning(channel, -y);
+        return true;
+    case 0xE:
+        SlidePanning(channel, y);
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -31,12 +51,12 @@ void ApplyVolumeColumn(MusicChannel& channel, std::uint8_t volumeColumn) {
         channel.updateFlags |= VolumeChanged;
         return;
     }
+    if (SlideByVolumeColumn(channel, volumeColumn))
+        return;
     switch (volumeColumn >> 4) {
-    case 0x6:
-    case 0x8:
+    case 0x8: // fine slides: this tick only
         SlideVolume(channel, -y);
         break;
-    case 0x7:
     case 0x9:
         SlideVolume(channel, y);
         break;
@@ -51,12 +71,6 @@ void ApplyVolumeColumn(MusicChannel& channel, std::uint8_t volumeColumn) {
         channel.panning = y * 16;
         channel.updateFlags |= PanningChanged;
         break;
-    case 0xD:
-        SlidePanning(channel, -y);
-        break;
-    case 0xE:
-        SlidePanning(channel, y);
-        break;
     case 0xF:
         if (y != 0)
             channel.portaSpeed = static_cast<std::uint8_t>(y * 16);
@@ -69,24 +83,13 @@ void ApplyVolumeColumn(MusicChannel& channel, std::uint8_t volumeColumn) {
 }
 
 void ApplyVolumeColumnTick(MusicChannel& channel, std::uint8_t volumeColumn) {
-    std::int32_t y = volumeColumn & 0x0f;
+    if (SlideByVolumeColumn(channel, volumeColumn))
+        return;
     switch (volumeColumn >> 4) {
-    case 0x6:
-        SlideVolume(channel, -y);
-        break;
-    case 0x7:
-        SlideVolume(channel, y);
-        break;
     case 0xB:
-        channel.vibDepth = static_cast<std::uint8_t>(y);
+        channel.vibDepth = static_cast<std::uint8_t>(volumeColumn & 0x0f);
         ApplyVibrato(channel);
         AdvanceVibrato(channel);
-        break;
-    case 0xD:
-        SlidePanning(channel, -y);
-        break;
-    case 0xE:
-        SlidePanning(channel, y);
         break;
     case 0xF:
         TonePortamento(channel);
