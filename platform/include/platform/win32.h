@@ -10,4 +10,6 @@
 #else
 #include "platform/win32/types.h"
 #include "platform/win32/kernel.h"
+#include "platform/win32/user.h"
+#include "platform/win32/stock_objects.h"
 #endif
