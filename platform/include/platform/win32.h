@@ -12,4 +12,6 @@
 #include "platform/win32/kernel.h"
 #include "platform/win32/user.h"
 #include "platform/win32/stock_objects.h"
+#include "platform/win32/threads.h"
+#include "platform/win32/wave.h"
 #endif
