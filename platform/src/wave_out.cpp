@@ -16,7 +16,7 @@ struct WaveOut {
     std::mutex mutex;
     platform::OpenWaveDevice opened;
     platform::WaveFormat format;
-    WAVEHDR* playing = nullptr; // the header in the queue, if any
+    WAVEHDR* playing = nullptr;     // the header in the queue, if any
     std::uint64_t playingBytes = 0; // its bytes times its loops
     bool counting = false;          // the device's count belongs to the position
     std::uint64_t positionBase = 0; // bytes of earlier headers since open or reset
@@ -32,9 +32,10 @@ WaveOut* Find(HWAVEOUT handle) {
 }
 
 bool IsSupported(const WAVEFORMATEX& format) {
-    return format.wFormatTag == WAVE_FORMAT_PCM && (format.nChannels == 1 || format.nChannels == 2) &&
-           format.wBitsPerSample == 16 && format.nBlockAlign == format.nChannels * 2 &&
-           format.nSamplesPerSec >= 8000 && format.nSamplesPerSec <= 192000 &&
+    return format.wFormatTag == WAVE_FORMAT_PCM &&
+           (format.nChannels == 1 || format.nChannels == 2) && format.wBitsPerSample == 16 &&
+           format.nBlockAlign == format.nChannels * 2 && format.nSamplesPerSec >= 8000 &&
+           format.nSamplesPerSec <= 192000 &&
            format.nAvgBytesPerSec == format.nSamplesPerSec * format.nBlockAlign;
 }
 

@@ -1,6 +1,7 @@
 // The wave device as the player relies on it: a looping header plays round and round, the position
 // counts bytes on the platform's clock and wraps at 32 bits, a playing header cannot be unprepared
-// or the device closed, and a reset ends it. On the virtual clock, with the silent or capture device.
+// or the device closed, and a reset ends it. On the virtual clock, with the silent or capture
+// device.
 #include "platform/clock.h"
 #include "platform/testing/faults.h"
 #include "platform/wave_output.h"
@@ -133,7 +134,8 @@ TEST_F(WaveOutTest, ALoopingHeaderPlaysRoundAndRoundUntilReset) {
     EXPECT_EQ(Position(), 0u);
     EXPECT_EQ(waveOutUnprepareHeader(device, &header, sizeof header), MMSYSERR_NOERROR);
     EXPECT_FALSE(header.dwFlags & WHDR_PREPARED);
-    EXPECT_EQ(waveOutWrite(device, &header, sizeof header), static_cast<MMRESULT>(WAVERR_UNPREPARED));
+    EXPECT_EQ(waveOutWrite(device, &header, sizeof header),
+              static_cast<MMRESULT>(WAVERR_UNPREPARED));
     EXPECT_EQ(waveOutClose(device), MMSYSERR_NOERROR);
     device = nullptr;
 }

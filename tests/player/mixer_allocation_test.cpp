@@ -1,5 +1,5 @@
-// The mixer runs on the time-critical fill thread and must not allocate. This program links counting
-// allocation functions and mixes every kind of voice.
+// The mixer runs on the time-critical fill thread and must not allocate. This program links
+// counting allocation functions and mixes every kind of voice.
 #include "player/mixer.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/mixer_voices.h"

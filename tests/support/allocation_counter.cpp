@@ -62,10 +62,16 @@ void* realloc(void* block, std::size_t size) {
 
 namespace testsupport {
 
-long AllocationCount() { return allocations; }
+long AllocationCount() {
+    return allocations;
+}
 
-bool ReplacesCAllocation() { return REPLACES_C_ALLOCATION; }
+bool ReplacesCAllocation() {
+    return REPLACES_C_ALLOCATION;
+}
 
-void FailCalloc(int nth) { callocsUntilFailure = nth; }
+void FailCalloc(int nth) {
+    callocsUntilFailure = nth;
+}
 
 } // namespace testsupport

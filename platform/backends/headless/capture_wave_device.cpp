@@ -22,7 +22,9 @@ struct Capture {
 
 constexpr std::uint32_t WaveHeaderBytes = 44;
 
-Capture& Device(void* device) { return *static_cast<Capture*>(device); }
+Capture& Device(void* device) {
+    return *static_cast<Capture*>(device);
+}
 
 void PutLittleEndian(std::ofstream& file, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i)
@@ -109,6 +111,8 @@ const platform::WaveDevice captureDevice = {"capture", Open, Close, Play, Stop, 
 
 namespace platform {
 
-const WaveDevice& CaptureWaveDevice() { return captureDevice; }
+const WaveDevice& CaptureWaveDevice() {
+    return captureDevice;
+}
 
 } // namespace platform
