@@ -56,6 +56,15 @@ class AudioOutputTest : public ::testing::Test {
         SongTick(song);
     }
 
+    // No Song plays: its thread has ended and its mix buffer is released.
+    static void ExpectStopped() {
+        EXPECT_EQ(currentSong, nullptr);
+        EXPECT_EQ(fillThread, nullptr);
+        EXPECT_EQ(fillThreadFinished, 1);
+        EXPECT_EQ(mixing, 0);
+        EXPECT_EQ(mixBuffer, nullptr);
+    }
+
     static inline int ticks = 0;
 };
 
@@ -204,13 +213,12 @@ TEST_F(AudioOutputTest, ASecondSongStopReleasesNothingAndDoesNotWait) {
     ASSERT_EQ(SongPlay(song.get()), 1);
     Sleep(100);
     EXPECT_EQ(SongStop(song.get()), 1);
-    EXPECT_EQ(fillThread, nullptr);
-    EXPECT_EQ(mixBuffer, nullptr);
+    ExpectStopped();
     EXPECT_NE(pcmBuffer, nullptr); // the device still loops it
     DWORD stoppedAt = GetTickCount();
     EXPECT_EQ(SongStop(song.get()), 1);
     EXPECT_EQ(GetTickCount(), stoppedAt);
-    EXPECT_EQ(currentSong, nullptr);
+    ExpectStopped();
 }
 
 TEST_F(AudioOutputTest, AFailedThreadStartUndoesSongPlay) {
@@ -218,9 +226,8 @@ TEST_F(AudioOutputTest, AFailedThreadStartUndoesSongPlay) {
     OwnedSong song = CountingSong();
     platform::testing::FailCall("CreateThread");
     EXPECT_EQ(SongPlay(song.get()), 0);
-    EXPECT_EQ(currentSong, nullptr);
+    ExpectStopped();
     EXPECT_EQ(pcmBuffer, nullptr);
-    EXPECT_EQ(mixBuffer, nullptr);
     EXPECT_EQ(SongPlay(song.get()), 1);
 }
 
@@ -319,10 +326,7 @@ TEST_F(CapturedPlaybackTest, SongFreeWhileTheFillThreadRendersStopsAndReleasesCl
     Sleep(777);
     // Any Song stops the player; the one given is released.
     EXPECT_EQ(SongFree(other.release()), 1);
-    EXPECT_EQ(currentSong, nullptr);
-    EXPECT_EQ(fillThread, nullptr);
-    EXPECT_EQ(fillThreadFinished, 1);
-    EXPECT_EQ(mixing, 0);
+    ExpectStopped();
     EXPECT_EQ(SongFree(song.release()), 1);
 }
 
