@@ -279,7 +279,9 @@ class CapturedPlaybackTest : public AudioOutputTest {
 
     static std::size_t FramesIn(DWORD milliseconds) { return milliseconds * 44100ull / 1000; }
 
-    std::string wavPath = testing::TempDir() + "audio_output_capture.wav";
+    // One file for each test, which may run beside the others.
+    std::string wavPath =
+        testing::TempDir() + testing::UnitTest::GetInstance()->current_test_info()->name() + ".wav";
     std::vector<std::uint8_t> module;
     OwnedSong song;
 };
