@@ -221,6 +221,30 @@ TEST_F(AudioOutputTest, ASecondSongStopReleasesNothingAndDoesNotWait) {
     ExpectStopped();
 }
 
+TEST_F(AudioOutputTest, SoundCloseStopsASongStillPlayingAndReleasesTheBuffer) {
+    ASSERT_EQ(SoundInit(44100, 0), 1);
+    OwnedSong song = CountingSong();
+    ASSERT_EQ(SongPlay(song.get()), 1);
+    Sleep(100);
+    SoundClose();
+    ExpectStopped();
+    EXPECT_EQ(pcmBuffer, nullptr);
+    EXPECT_EQ(waveOut, nullptr);
+    EXPECT_EQ(SongPlay(song.get()), 0);
+}
+
+// A stop that comes before the thread has even started must still wait for its end, or the next
+// play would have two fill threads at once.
+TEST_F(AudioOutputTest, StopRightAfterPlayLeavesNoThreadBehind) {
+    ASSERT_EQ(SoundInit(44100, 0), 1);
+    OwnedSong song = CountingSong();
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_EQ(SongPlay(song.get()), 1);
+        ASSERT_EQ(SongStop(song.get()), 1);
+        ExpectStopped();
+    }
+}
+
 TEST_F(AudioOutputTest, AFailedThreadStartUndoesSongPlay) {
     ASSERT_EQ(SoundInit(44100, 0), 1);
     OwnedSong song = CountingSong();
