@@ -68,6 +68,16 @@ void ClockWaitForNextTick() {
         WaitUntil(*clock, clock->Now() + 1);
 }
 
+void ClockWaitElsewhere(const std::function<void()>& wait) {
+    auto clock = CurrentVirtualClock();
+    bool enrolled = clock && enrolledIn == clock.get();
+    if (enrolled)
+        clock->BlockElsewhere();
+    wait();
+    if (enrolled)
+        clock->RunAgain();
+}
+
 std::thread StartClockedThread(std::function<void()> body) {
     auto clock = CurrentVirtualClock();
     if (clock)

@@ -16,6 +16,9 @@ void ClockSleep(std::uint32_t milliseconds);
 // On the real clock time passes anyway, so it returns at once.
 void ClockWaitForNextTick();
 
+// Runs `wait`, a wait for another thread, as time the virtual clock need not wait for.
+void ClockWaitElsewhere(const std::function<void()>& wait);
+
 // Starts a thread that the virtual clock (if in use) knows of from before it starts until it
 // ends, so the clock cannot run ahead of it.
 std::thread StartClockedThread(std::function<void()> body);

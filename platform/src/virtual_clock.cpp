@@ -18,6 +18,17 @@ void VirtualClock::Leave() {
     AdvanceIfAllWait();
 }
 
+void VirtualClock::BlockElsewhere() {
+    std::lock_guard lock(mutex);
+    --running;
+    AdvanceIfAllWait();
+}
+
+void VirtualClock::RunAgain() {
+    std::lock_guard lock(mutex);
+    ++running;
+}
+
 void VirtualClock::WaitUntil(std::uint64_t time, bool enrolled) {
     std::unique_lock lock(mutex);
     if (time <= now)

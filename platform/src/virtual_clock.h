@@ -19,6 +19,11 @@ class VirtualClock {
     // An enrolled thread ends: the clock no longer waits for it.
     void Leave();
 
+    // An enrolled thread blocks on something other than the clock (another thread's end); the
+    // clock does not wait for it until it runs again.
+    void BlockElsewhere();
+    void RunAgain();
+
     // Blocks until the clock reaches `time`. A waiting thread that is not enrolled is known to
     // the clock only while it waits.
     void WaitUntil(std::uint64_t time, bool enrolled);

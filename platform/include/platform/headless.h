@@ -6,6 +6,7 @@
 #include "platform/win32/types.h"
 
 #include <functional>
+#include <string>
 
 namespace platform {
 
@@ -14,6 +15,7 @@ using FrameCapture = std::function<void(const Frame&)>;
 struct HeadlessRun {
     DWORD startTick = 0;  // where the virtual clock starts
     FrameCapture capture; // receives every presented frame; may be empty
+    std::string wavPath;  // where the played sound is written; empty: the sound is silent
 };
 
 // Runs WinMain as the process entry does, but on the headless backend and a fresh virtual clock,

@@ -4,14 +4,18 @@
 #pragma once
 
 #ifdef _WIN32
+// clang-format off: windows.h must come first.
+#include <windows.h>
 #include <ddraw.h>
 #include <mmsystem.h>
-#include <windows.h>
+// clang-format on
 #else
 #include "platform/win32/ddraw.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/kernel.h"
 #include "platform/win32/stock_objects.h"
+#include "platform/win32/threads.h"
 #include "platform/win32/types.h"
 #include "platform/win32/user.h"
+#include "platform/win32/wave.h"
 #endif
