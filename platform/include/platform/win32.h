@@ -4,7 +4,8 @@
 #pragma once
 
 #ifdef _WIN32
-// clang-format off: windows.h must come first.
+// windows.h must come first.
+// clang-format off
 #include <windows.h>
 #include <ddraw.h>
 #include <mmsystem.h>
