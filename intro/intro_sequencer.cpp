@@ -4,6 +4,8 @@
 #include "intro/intro_hooks.h"
 #include "intro/intro_objects.h"
 #include "intro/screen.h"
+#include "player/player.h"
+#include "player/resource_file.h"
 #include "shell/shell_globals.h"
 
 namespace {
@@ -48,6 +50,17 @@ int LoadPictures() {
     return 1;
 }
 
+// The music is the module in the program's own resources; a song that fails to load leaves the
+// intro silent but running.
+int StartMusic() {
+    SetFileCallbacks(ResourceOpen, ResourceClose, ResourceRead, ResourceSeek, ResourceTell);
+    if (!SoundInit(44100, 0))
+        return 0;
+    song = SongLoad("zorbel.xm", nullptr);
+    SongPlay(song);
+    return 1;
+}
+
 void DrawScroller() {
     scroller.Draw(display);
     if (scroller.IsFinished()) {
@@ -63,7 +76,7 @@ int IntroSetup() {
         return 0;
     if (!LoadPictures())
         return 0;
-    return 1;
+    return StartMusic();
 }
 
 int IntroFrame() {
@@ -79,6 +92,9 @@ int IntroFrame() {
 }
 
 int IntroShutdown() {
+    SongFree(song);
+    song = nullptr;
+    SoundClose();
     ball.Release();
     creditStrip106.Release();
     creditStrip103.Release();

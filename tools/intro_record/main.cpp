@@ -7,8 +7,11 @@
 #include "platform/win32.h"
 #include "shell/shell_globals.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -23,6 +26,8 @@ class Recorder {
 
     bool Open(std::string& error) {
         if (!options.pngFolder.empty() && !MakeFolder(options.pngFolder, error))
+            return false;
+        if (!options.wavPath.empty() && !CanWrite(options.wavPath, error))
             return false;
         return options.y4mPath.empty() ||
                video.Open(options.y4mPath, FramesPerSecondNumerator, FramesPerSecondDenominator,
@@ -63,6 +68,14 @@ class Recorder {
             video.WriteFrame(image, error);
     }
 
+    // The sound device writes the file only once the intro runs; find out before.
+    static bool CanWrite(const std::string& path, std::string& error) {
+        if (std::ofstream(path, std::ios::binary))
+            return true;
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+
     static bool MakeFolder(const std::string& folder, std::string& error) {
         std::error_code status;
         std::filesystem::create_directories(folder, status);
@@ -98,6 +111,7 @@ int main(int argc, char** argv) {
     }
     platform::HeadlessRun run;
     run.capture = [&recorder](const platform::Frame& frame) { recorder.Take(frame); };
+    run.wavPath = options.wavPath;
     platform::RunWinMainHeadless(run);
     if (!recorder.Finish(error)) {
         std::fprintf(stderr, "intro-record: %s\n", error.c_str());

@@ -4,7 +4,7 @@
 #include <cstring>
 
 const char* const RecordUsage =
-    "usage: intro-record [--frames N] [--png DIR [--every K] [--from F]] [--y4m FILE]\n"
+    "usage: intro-record [--frames N] [--png DIR [--every K] [--from F]] [--y4m FILE] [--wav FILE]\n"
     "\n"
     "Runs the intro without a window on a virtual clock and writes what it shows.\n"
     "The same options give the same bytes on every run.\n"
@@ -14,6 +14,7 @@ const char* const RecordUsage =
     "  --every K    with --png: write every K-th frame only (default 1)\n"
     "  --from F     with --png: start at frame F, counting from 0 (default 0)\n"
     "  --y4m FILE   write all frames as a YUV4MPEG2 video stream (ffmpeg -i FILE out.mp4)\n"
+    "  --wav FILE   write the music as it plays, in step with the frames (16-bit stereo, 44100 Hz)\n"
     "  -h, --help   show this text\n";
 
 namespace {
@@ -43,7 +44,7 @@ bool ParseRecordOptions(int argc, char** argv, RecordOptions& options, std::stri
             {"--every", &options.every, 1},
             {"--from", &options.from, 0},
         };
-        bool takesPath = option == "--png" || option == "--y4m";
+        bool takesPath = option == "--png" || option == "--y4m" || option == "--wav";
         const Numeric* numeric = nullptr;
         for (const Numeric& candidate : numerics)
             if (option == candidate.name)
@@ -61,6 +62,8 @@ bool ParseRecordOptions(int argc, char** argv, RecordOptions& options, std::stri
             options.pngFolder = value;
         else if (option == "--y4m")
             options.y4mPath = value;
+        else if (option == "--wav")
+            options.wavPath = value;
         else if (!ParseCount(value, numeric->minimum, *numeric->value)) {
             error = "option " + option + " needs a whole number of at least " +
                     std::to_string(numeric->minimum) + ", not '" + value + "'";

@@ -9,6 +9,7 @@ struct RecordOptions {
     int every = 1;          // write every n-th frame
     int from = 0;           // first frame to write
     std::string y4mPath;    // write a Y4M video stream here (none when empty)
+    std::string wavPath;    // write the music as a WAV file here (silent when empty)
     bool help = false;
 };
 
