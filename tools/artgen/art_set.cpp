@@ -6,7 +6,6 @@
 #include "tools/artgen/credit_strips.h"
 #include "tools/artgen/font_atlas.h"
 #include "tools/artgen/icon.h"
-#include "tools/artgen/scroll_text.h"
 
 namespace artgen {
 
@@ -19,8 +18,6 @@ std::vector<ArtFile> MakeArtSet() {
                          EncodeBmp(Quantize(MakeCreditStrip(strip)))});
     files.push_back({"ball.bmp", EncodeBmp(Quantize(MakeBall()))});
     files.push_back({"intro.ico", EncodeIco(MakeIconImages())});
-    const std::string text = ScrollText();
-    files.push_back({"scroll-text.txt", Bytes(text.begin(), text.end())});
     return files;
 }
 

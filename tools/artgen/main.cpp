@@ -1,4 +1,4 @@
-// artgen OUTPUT_DIR: writes the intro's pictures, icon and scroll text (resources/art).
+// artgen OUTPUT_DIR: writes the intro's pictures and icon (resources/art).
 // The same bytes come out on every run.
 
 #include "tools/artgen/art_set.h"
@@ -14,8 +14,8 @@ int main(int argc, char** argv) {
     if (argc != 2 || std::string(argv[1]) == "--help") {
         std::fprintf(stderr,
                      "usage: artgen OUTPUT_DIR\n"
-                     "Writes the intro's art (background, font, credit strips, ball, icon,\n"
-                     "scroll text) into OUTPUT_DIR, normally resources/art.\n");
+                     "Writes the intro's art (background, font, credit strips, ball and icon)\n"
+                     "into OUTPUT_DIR, normally resources/art.\n");
         return argc == 2 ? 0 : 2;
     }
     try {
