@@ -186,6 +186,26 @@ TEST_F(IntroShowTest, AStripSpeedsUpOnceItsCentreIsAtTheScreensCentre) {
     }
 }
 
+TEST_F(IntroShowTest, AStripLeavesOnlyWhenItIsPastItsWidthLeftOfTheScreen) {
+    struct Case {
+        float x;
+        int nextState;
+    };
+    // Speed 3.95 grows to 4.0 in the frame: strip 106 (314 wide) moves to x - 4.
+    const Case cases[] = {{-310.0f, 6}, {-310.5f, 7}};
+    SetUpShow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        sequencerState = 6;
+        stripX = c.x;
+        stripSpeed = 3.95f;
+        Frame();
+        EXPECT_EQ(sequencerState, c.nextState);
+    }
+    EXPECT_EQ(stripX, 640.0f);
+    EXPECT_EQ(stripSpeed, 6.0f);
+}
+
 TEST_F(IntroShowTest, AStripsPositionIsTruncatedTowardZero) {
     struct Case {
         float x;
