@@ -111,6 +111,14 @@ class IntroShowTest : public test_support::DirectDrawTest {
         return frame;
     }
 
+    // A frame of strip 106 placed at x with the given speed.
+    test_support::RecordedFrame StripFrame(float x, float speed) {
+        sequencerState = 6;
+        stripX = x;
+        stripSpeed = speed;
+        return Frame();
+    }
+
     // Sets the show up; a failed step fails the test.
     void SetUpShow() { ASSERT_EQ(IntroSetup(), 1); }
 };
@@ -177,10 +185,7 @@ TEST_F(IntroShowTest, AStripSpeedsUpOnceItsCentreIsAtTheScreensCentre) {
     SetUpShow();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
-        sequencerState = 6;
-        stripX = c.x;
-        stripSpeed = 3.0f;
-        Frame();
+        StripFrame(c.x, 3.0f);
         EXPECT_FLOAT_EQ(stripSpeed, c.speed);
         EXPECT_FLOAT_EQ(stripX, c.x - c.speed);
     }
@@ -196,10 +201,7 @@ TEST_F(IntroShowTest, AStripLeavesOnlyWhenItIsPastItsWidthLeftOfTheScreen) {
     SetUpShow();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
-        sequencerState = 6;
-        stripX = c.x;
-        stripSpeed = 3.95f;
-        Frame();
+        StripFrame(c.x, 3.95f);
         EXPECT_EQ(sequencerState, c.nextState);
     }
     EXPECT_EQ(stripX, 640.0f);
@@ -216,10 +218,7 @@ TEST_F(IntroShowTest, AStripsPositionIsTruncatedTowardZero) {
     SetUpShow();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
-        sequencerState = 6;
-        stripX = c.x;
-        stripSpeed = 3.0f;
-        EXPECT_EQ(ColourAt(Frame(), 0, 231), c.atColumnZero);
+        EXPECT_EQ(ColourAt(StripFrame(c.x, 3.0f), 0, 231), c.atColumnZero);
     }
 }
 
