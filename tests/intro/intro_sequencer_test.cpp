@@ -158,6 +158,21 @@ TEST_F(IntroShowTest, ShowsTheScrollerThenTheFourStripsInTurnThenTheScrollerAgai
     EXPECT_GE(slowest, 2.0f);
 }
 
+TEST_F(IntroShowTest, AStripThatCouldNotBeMadeIsNotSeenButKeepsItsTime) {
+    // Surfaces are made in order: the display's chain, the background, strip 106.
+    FailCall("IDirectDraw4::CreateSurface", 3);
+    SetUpShow();
+    FramesUntil(6);
+    int frames = 0;
+    std::set<std::string> shown;
+    for (; sequencerState == 6; ++frames) {
+        std::set<std::string> inFrame = Shown(Frame());
+        shown.insert(inFrame.begin(), inFrame.end());
+    }
+    EXPECT_EQ(frames, 222);
+    EXPECT_THAT(shown, IsEmpty());
+}
+
 TEST_F(IntroShowTest, TheFrameThatFindsTheTextGoneDrawsNoCharacterAndTheNextStripStartsOffScreen) {
     SetUpShow();
     test_support::RecordedFrame last = FramesUntil(6);

@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -68,6 +69,21 @@ class IntroRecordTest : public ::testing::Test {
     fs::path folder;
 };
 
+// The bytes of a PNG file's image data, inflated: each row is a filter byte and its pixels.
+std::size_t InflatedPngSize(const std::string& png) {
+    // One IDAT chunk follows the 8-byte signature and the 25-byte header chunk.
+    std::size_t length =
+        static_cast<unsigned char>(png[33]) << 24 | static_cast<unsigned char>(png[34]) << 16 |
+        static_cast<unsigned char>(png[35]) << 8 | static_cast<unsigned char>(png[36]);
+    std::vector<unsigned char> rows(640 * 480 * 4);
+    uLongf size = rows.size();
+    if (png.compare(37, 4, "IDAT") != 0 ||
+        uncompress(rows.data(), &size, reinterpret_cast<const Bytef*>(png.data() + 41),
+                   static_cast<uLong>(length)) != Z_OK)
+        return 0;
+    return size;
+}
+
 // The width and height of a PNG file, from its header chunk.
 std::pair<int, int> PngSize(const std::string& png) {
     auto bigEndian = [&](std::size_t at) {
@@ -95,6 +111,7 @@ TEST_F(IntroRecordTest, WritesEveryHundredthOfThreeThousandFramesTheSameOnEveryR
         std::string png = ReadFile(folder / "first" / name);
         EXPECT_THAT(png, StartsWith("\x89PNG\r\n\x1a\n"));
         EXPECT_EQ(PngSize(png), std::make_pair(640, 480));
+        EXPECT_EQ(InflatedPngSize(png), 480u * (1 + 640 * 3));
         EXPECT_EQ(png, ReadFile(folder / "second" / name));
     }
 }
