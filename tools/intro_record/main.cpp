@@ -24,8 +24,9 @@ class Recorder {
     bool Open(std::string& error) {
         if (!options.pngFolder.empty() && !MakeFolder(options.pngFolder, error))
             return false;
-        return options.y4mPath.empty() || video.Open(options.y4mPath, FramesPerSecondNumerator,
-                                                     FramesPerSecondDenominator, error);
+        return options.y4mPath.empty() ||
+               video.Open(options.y4mPath, FramesPerSecondNumerator, FramesPerSecondDenominator,
+                          error);
     }
 
     void Take(const platform::Frame& frame) {
