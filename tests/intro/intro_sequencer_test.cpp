@@ -59,7 +59,7 @@ const platform::ResourceData showResources[] = {
 constexpr int ScrollerFrames = 213 + 6 * 2 + 1;
 constexpr int StripFrames = 222 + 183 + 161 + 193;
 
-// What a frame shows besides the balls: "scroller", or the strip's bitmap number.
+// What a frame shows besides the balls: "scroller", "strip 106", ...
 std::set<std::string> Shown(const test_support::RecordedFrame& frame) {
     std::set<std::string> shown;
     for (const Rectangle& r : RectanglesOn(frame)) {
@@ -118,9 +118,6 @@ class IntroShowTest : public test_support::DirectDrawTest {
         stripSpeed = speed;
         return Frame();
     }
-
-    // Sets the show up; a failed step fails the test.
-    void SetUpShow() { ASSERT_EQ(IntroSetup(), 1); }
 };
 
 struct Stage {
@@ -138,7 +135,7 @@ void PrintTo(const Stage& stage, std::ostream* out) {
 }
 
 TEST_F(IntroShowTest, ShowsTheScrollerThenTheFourStripsInTurnThenTheScrollerAgain) {
-    SetUpShow();
+    ASSERT_EQ(IntroSetup(), 1);
     std::vector<Stage> stages;
     float slowest = 6.0f;
     for (int i = 0; i < ScrollerFrames + StripFrames + 2; ++i) {
@@ -161,7 +158,7 @@ TEST_F(IntroShowTest, ShowsTheScrollerThenTheFourStripsInTurnThenTheScrollerAgai
 TEST_F(IntroShowTest, AStripThatCouldNotBeMadeIsNotSeenButKeepsItsTime) {
     // Surfaces are made in order: the display's chain, the background, strip 106.
     FailCall("IDirectDraw4::CreateSurface", 3);
-    SetUpShow();
+    ASSERT_EQ(IntroSetup(), 1);
     FramesUntil(6);
     int frames = 0;
     std::set<std::string> shown;
@@ -174,7 +171,7 @@ TEST_F(IntroShowTest, AStripThatCouldNotBeMadeIsNotSeenButKeepsItsTime) {
 }
 
 TEST_F(IntroShowTest, TheFrameThatFindsTheTextGoneDrawsNoCharacterAndTheNextStripStartsOffScreen) {
-    SetUpShow();
+    ASSERT_EQ(IntroSetup(), 1);
     test_support::RecordedFrame last = FramesUntil(6);
     EXPECT_THAT(Shown(last), IsEmpty());
     // Strip 106 is drawn at x 640 first, then where 5.967 pixels of movement take it.
@@ -183,7 +180,7 @@ TEST_F(IntroShowTest, TheFrameThatFindsTheTextGoneDrawsNoCharacterAndTheNextStri
 }
 
 TEST_F(IntroShowTest, AfterTheLastStripTheScrollerStartsAgainAtTheRightEdge) {
-    SetUpShow();
+    ASSERT_EQ(IntroSetup(), 1);
     FramesUntil(6);
     FramesUntil(ScrollerState);
     const Rectangle firstCharacter = {638, 238, 2, 17, GlyphColour('H' - 32)};
@@ -197,7 +194,7 @@ TEST_F(IntroShowTest, AStripSpeedsUpOnceItsCentreIsAtTheScreensCentre) {
     };
     // Strip 106 is 314 wide: at x 163 its centre is at 320.
     const Case cases[] = {{163.0f, 3.05f}, {163.5f, 2.967f}};
-    SetUpShow();
+    ASSERT_EQ(IntroSetup(), 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
         StripFrame(c.x, 3.0f);
@@ -213,7 +210,7 @@ TEST_F(IntroShowTest, AStripLeavesOnlyWhenItIsPastItsWidthLeftOfTheScreen) {
     };
     // Speed 3.95 grows to 4.0 in the frame: strip 106 (314 wide) moves to x - 4.
     const Case cases[] = {{-310.0f, 6}, {-310.5f, 7}};
-    SetUpShow();
+    ASSERT_EQ(IntroSetup(), 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
         StripFrame(c.x, 3.95f);
@@ -230,7 +227,7 @@ TEST_F(IntroShowTest, AStripsPositionIsTruncatedTowardZero) {
     };
     const Case cases[] = {
         {-0.7f, StripEdgeColour}, {0.7f, StripEdgeColour}, {-1.0f, StripColour(106)}};
-    SetUpShow();
+    ASSERT_EQ(IntroSetup(), 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
         EXPECT_EQ(ColourAt(StripFrame(c.x, 3.0f), 0, 231), c.atColumnZero);
@@ -238,7 +235,7 @@ TEST_F(IntroShowTest, AStripsPositionIsTruncatedTowardZero) {
 }
 
 TEST_F(IntroShowTest, TheFirstBallIsDrawnAtTheSwarmsStartingPoint) {
-    SetUpShow();
+    ASSERT_EQ(IntroSetup(), 1);
     test_support::RecordedFrame first = Frame();
     EXPECT_EQ(ColourAt(first, 308, 228), BallTopLeftColour);
     EXPECT_EQ(ColourAt(first, 331, 251), BallBottomRightColour);
@@ -268,7 +265,7 @@ TEST_F(IntroShowTest, ShutdownAfterAFailedSetUpReleasesWhatWasMadeAndNothingTwic
 }
 
 TEST_F(IntroShowTest, ShutdownLeavesOnlyTheScrollersFontForItsDestructor) {
-    SetUpShow();
+    ASSERT_EQ(IntroSetup(), 1);
     Frame();
     IntroShutdown();
     EXPECT_THAT(LiveDirectDrawObjects(), ElementsAre("DirectDraw", "off-screen surface"));
