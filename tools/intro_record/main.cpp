@@ -35,12 +35,15 @@ class Recorder {
     }
 
     void Take(const platform::Frame& frame) {
-        if (frameIndex >= options.frames || !error.empty())
+        if (Ended())
             return;
         if (WantsPng() || !options.y4mPath.empty())
             Write(RgbFromRgb565(frame.pixels, frame.width, frame.height, frame.pitch));
-        if (++frameIndex == options.frames)
-            PostMessageA(introWindow, WM_KEYDOWN, VK_ESCAPE, 0); // as a viewer ends it
+        ++frameIndex;
+        // Ends the intro as a viewer does, also when a file cannot be written, so that the
+        // run never goes on without a recording.
+        if (Ended())
+            PostMessageA(introWindow, WM_KEYDOWN, VK_ESCAPE, 0);
     }
 
     bool Finish(std::string& finishError) {
@@ -53,6 +56,8 @@ class Recorder {
     }
 
   private:
+    bool Ended() const { return frameIndex >= options.frames || !error.empty(); }
+
     bool WantsPng() const {
         return !options.pngFolder.empty() && frameIndex >= options.from &&
                (frameIndex - options.from) % options.every == 0;
