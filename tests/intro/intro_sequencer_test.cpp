@@ -264,6 +264,17 @@ TEST_F(IntroShowTest, ShutdownAfterAFailedSetUpReleasesWhatWasMadeAndNothingTwic
     }
 }
 
+TEST_F(IntroShowTest, WithoutASoundDeviceSetUpFailsAfterThePicturesAndShutdownReleasesThem) {
+    FailCall("waveOutOpen");
+    EXPECT_EQ(IntroSetup(), 0);
+    platform::testing::ClearFaults();
+    EXPECT_NE(background.surface, nullptr);
+    EXPECT_NE(ball.surface, nullptr);
+    EXPECT_EQ(IntroShutdown(), 1);
+    EXPECT_THAT(LiveDirectDrawObjects(), ElementsAre("DirectDraw", "off-screen surface"));
+    EXPECT_EQ(platform::testing::DoubleReleases(), 0);
+}
+
 TEST_F(IntroShowTest, ShutdownLeavesOnlyTheScrollersFontForItsDestructor) {
     ASSERT_EQ(IntroSetup(), 1);
     Frame();
