@@ -1,0 +1,35 @@
+// How fast the whole intro records: the real show and its music, headless on the virtual clock,
+// every frame converted as intro-record converts it. "x_real_time" is intro seconds per real
+// second (the recorder should reach 20).
+#include "platform/headless.h"
+#include "platform/win32.h"
+#include "rgb_image.h"
+#include "shell/shell_globals.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int framesPerRun = 385; // ten seconds of the show, a frame every 26 ms
+constexpr double secondsPerRun = framesPerRun * 0.026;
+
+void BM_TenSecondsOfTheIntro(benchmark::State& state) {
+    for (auto _ : state) {
+        int frames = 0;
+        platform::HeadlessRun run;
+        run.capture = [&frames](const platform::Frame& frame) {
+            benchmark::DoNotOptimize(
+                RgbFromRgb565(frame.pixels, frame.width, frame.height, frame.pitch));
+            if (++frames == framesPerRun)
+                PostMessageA(introWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+        };
+        benchmark::DoNotOptimize(platform::RunWinMainHeadless(run));
+    }
+    state.counters["x_real_time"] = benchmark::Counter(
+        secondsPerRun * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TenSecondsOfTheIntro)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
