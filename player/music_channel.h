@@ -72,3 +72,7 @@ extern MusicChannel channels[MaxChannels];
 
 // All-zero instrument: stands for any instrument number beyond the Song's instruments.
 extern Instrument EmptyInstrument;
+
+// Starts a note's modulators from the sample: volume, panning, envelopes at their first point,
+// full fade-out level, vibrato, tremolo, auto-vibrato and tremor phases at 0.
+void ResetInstrumentState(MusicChannel& channel, const Sample& sample);

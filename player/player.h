@@ -2,6 +2,8 @@
 // every module through them.
 #pragma once
 
+#include "player/song.h"
+
 #include <cstdint>
 
 // Opens the named file; null on failure. The handle is handed back to the other four callbacks.
@@ -16,3 +18,8 @@ using FileTellCallback = std::int32_t (*)(void* handle);
 // Stores the five callbacks; if any of them is null, clears all five.
 void SetFileCallbacks(FileOpenCallback open, FileCloseCallback close, FileReadCallback read,
                       FileSeekCallback seek, FileTellCallback tell);
+
+// Reads the named XM module through the file callbacks into a new Song; null when the file
+// cannot be opened or is no module that can be played. sampleLoader, when not null, supplies
+// the sample data in place of the file.
+Song* SongLoad(const char* name, SampleLoader sampleLoader);

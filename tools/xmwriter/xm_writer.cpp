@@ -196,6 +196,13 @@ std::vector<std::uint8_t> WriteXm(const XmModule& module) {
     return out.bytes;
 }
 
+XmModule ModuleWithSamples(std::vector<XmSample> samples) {
+    XmModule module;
+    module.instruments.resize(1);
+    module.instruments[0].samples = std::move(samples);
+    return module;
+}
+
 void PutU16(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint16_t value) {
     bytes.at(offset) = static_cast<std::uint8_t>(value);
     bytes.at(offset + 1) = static_cast<std::uint8_t>(value >> 8);

@@ -1,0 +1,39 @@
+// Volume and panning envelopes: one step per tick, and the jump of effect L.
+#pragma once
+
+#include "player/music_channel.h"
+#include "player/song.h"
+
+#include <cstdint>
+
+// One envelope of an instrument.
+struct EnvelopeShape {
+    const EnvelopePoint* points; // MaxEnvelopePoints entries
+    std::uint8_t pointCount;
+    std::uint8_t sustainPoint;
+    std::uint8_t loopStart;
+    std::uint8_t loopEnd;
+    std::uint8_t type; // EnvelopeOn, EnvelopeSustain, EnvelopeLoop
+};
+
+// A channel's playing state for one envelope.
+struct EnvelopeState {
+    std::int32_t& tick;
+    std::int32_t& point; // the next point to reach
+    std::int32_t& value; // 16.16
+    std::int32_t& output;
+    std::int32_t& step; // 16.16 per tick
+    std::uint8_t& done;
+};
+
+EnvelopeShape VolumeEnvelope(const Instrument& instrument);
+EnvelopeShape PanningEnvelope(const Instrument& instrument);
+EnvelopeState VolumeEnvelopeState(MusicChannel& channel);
+EnvelopeState PanningEnvelopeState(MusicChannel& channel);
+
+// Advances an envelope by one tick and sets flag in the channel's updateFlags.
+void StepEnvelope(MusicChannel& channel, const EnvelopeShape& envelope, const EnvelopeState& state,
+                  std::uint8_t flag);
+
+// Moves the volume envelope to tick (effect L).
+void SetEnvelopePosition(MusicChannel& channel, const Instrument& instrument, std::int32_t tick);

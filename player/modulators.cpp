@@ -1,0 +1,95 @@
+#include "player/modulators.h"
+
+#include <algorithm>
+#include <cmath>
+
+const std::uint8_t VibratoSine[32] = {0,   25,  49,  74,  97,  120, 142, 162, 181, 197, 212,
+                                      225, 236, 244, 251, 254, 255, 254, 251, 244, 236, 225,
+                                      212, 197, 181, 162, 142, 120, 97,  74,  49,  25};
+
+namespace {
+
+// Magnitude for a phase of -32..31: each half of the cycle repeats the table.
+std::int32_t SineMagnitude(std::int32_t phase) {
+    return VibratoSine[phase & 31];
+}
+
+// Phases run -32..31; the result wraps into that range.
+std::int8_t AdvancePhase(std::int32_t phase, std::int32_t speed) {
+    phase += speed;
+    if (phase > 31)
+        phase -= 64;
+    return static_cast<std::int8_t>(phase);
+}
+
+enum AutoVibratoType { Sine = 0, Square = 1, RampDown = 2, RampUp = 3 };
+
+// Waveform value -64..64 at phase 0..255; types without a waveform of their own play as sine.
+std::int32_t AutoVibratoWave(std::int32_t type, std::int32_t phase) {
+    switch (type) {
+    case Square:
+        return phase < 128 ? 64 : -64;
+    case RampDown:
+        return (128 - (phase + 128) % 256) >> 1;
+    case RampUp:
+        return (128 - (384 - phase) % 256) >> 1;
+    default:
+        // 0.024543688 lies just below pi/128, so the peaks are 63 and -63.
+        return static_cast<std::int32_t>(64 * std::sin(phase * 0.024543688));
+    }
+}
+
+} // namespace
+
+void TonePortamento(MusicChannel& channel) {
+    std::int32_t speed = 4 * channel.portaSpeed;
+    if (channel.period < channel.portaTarget)
+        channel.period = std::min(channel.period + speed, channel.portaTarget);
+    else if (channel.period > channel.portaTarget)
+        channel.period = std::max(channel.period - speed, channel.portaTarget);
+    channel.updateFlags |= FrequencyChanged;
+}
+
+void ApplyVibrato(MusicChannel& channel) {
+    std::int32_t depth = ((SineMagnitude(channel.vibPosition) * channel.vibDepth) >> 5) & ~3;
+    channel.periodOffset = channel.vibPosition >= 0 ? -depth : depth;
+    channel.updateFlags |= FrequencyChanged;
+}
+
+void AdvanceVibrato(MusicChannel& channel) {
+    channel.vibPosition = AdvancePhase(channel.vibPosition, channel.vibSpeed);
+}
+
+void ApplyTremolo(MusicChannel& channel) {
+    std::int32_t amount = (SineMagnitude(channel.tremPosition) * channel.tremDepth) >> 6;
+    if (channel.tremPosition >= 0)
+        channel.volumeOffset = std::min(amount, 64 - channel.volume);
+    else
+        channel.volumeOffset = -std::min(amount, channel.volume);
+    channel.tremPosition = AdvancePhase(channel.tremPosition, channel.tremSpeed);
+    channel.updateFlags |= VolumeChanged;
+}
+
+void ApplyTremor(MusicChannel& channel) {
+    if (channel.tremorCounter >= channel.tremorOn)
+        channel.volumeOffset = -channel.volume;
+    channel.tremorCounter += 1;
+    if (channel.tremorCounter >= channel.tremorOn + channel.tremorOff)
+        channel.tremorCounter = 0;
+    channel.updateFlags |= VolumeChanged;
+}
+
+void ApplyAutoVibrato(MusicChannel& channel, const Instrument& instrument) {
+    std::int32_t depth = AutoVibratoWave(instrument.vibratoType, channel.autoVibratoPosition) *
+                         instrument.vibratoDepth;
+    if (instrument.vibratoSweep != 0)
+        depth = channel.autoVibratoSweep * depth / instrument.vibratoSweep;
+    channel.periodOffset += depth >> 6;
+    if (channel.autoVibratoSweep < instrument.vibratoSweep)
+        channel.autoVibratoSweep += 1;
+    channel.autoVibratoPosition += instrument.vibratoRate;
+    if (channel.autoVibratoPosition > 255)
+        channel.autoVibratoPosition -= 256;
+    // Also without depth: every channel's step is recomputed on every tick.
+    channel.updateFlags |= FrequencyChanged;
+}

@@ -1,0 +1,84 @@
+#include "player/voice_update.h"
+
+#include "player/output_settings.h"
+#include "player/periods.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+void StartVoice(MixerVoice& voice, Sample& sample) {
+    std::uint64_t loopEnd = std::uint64_t{sample.loopStart} + sample.loopLength;
+    voice.sample = &sample;
+    if (voice.startOffset < 0 || static_cast<std::uint64_t>(voice.startOffset) >= loopEnd)
+        voice.startOffset = 0;
+    voice.positionWhole = voice.startOffset;
+    voice.positionFraction = 0;
+    voice.startOffset = 0;
+    voice.direction = 1;
+    // The ramp state stays: a restarted note glides from the volume the voice had.
+}
+
+// Left grows with the panning value, kept as the player has always mixed: 255 is all left,
+// 0 all right.
+void SplitVolume(MixerVoice& voice) {
+    voice.leftVolume = static_cast<std::uint8_t>(voice.finalVolume * voice.finalPanning / 255);
+    voice.rightVolume =
+        static_cast<std::uint8_t>((255 - voice.finalPanning) * voice.finalVolume / 255);
+}
+
+// 255 x volume/64 x envelope/64 x fade-out/65536 x global/64 / 2: full scale gives 127. Every
+// factor is held to its range so that damaged data cannot overflow or wrap the volume bytes.
+std::int32_t VoiceVolume(const MusicChannel& channel, const Song& song) {
+    std::int64_t volume = std::clamp(channel.volume + channel.volumeOffset, 0, 64);
+    std::int64_t envelope = std::clamp(channel.volEnvOutput, 0, 64);
+    std::int64_t fadeout = std::clamp(channel.fadeoutVolume, 0, 65536);
+    std::int64_t global = std::clamp(song.globalVolume, 0, 64);
+    return static_cast<std::int32_t>((volume * envelope * fadeout * global * 255) >> 35);
+}
+
+// The panning envelope moves the panning by up to 4 per unit near the centre and not at all at
+// the sides.
+std::int32_t VoicePanning(const MusicChannel& channel) {
+    std::int32_t reach = (128 - std::abs(channel.panning - 128)) / 32;
+    return std::clamp(channel.panning + reach * (channel.panEnvOutput - 32), 0, 255);
+}
+
+void SetStep(MixerVoice& voice, std::int32_t frequency) {
+    if (outputRate <= 0)
+        return; // no output open: there is no step to compute
+    voice.stepWhole = frequency / outputRate;
+    voice.stepFraction = static_cast<std::uint32_t>(
+        (static_cast<std::uint64_t>(frequency % outputRate) << 32) / outputRate);
+}
+
+void SilenceVoice(MixerVoice& voice) {
+    voice.positionWhole = 0;
+    voice.sample = nullptr;
+    voice.startOffset = 0;
+}
+
+} // namespace
+
+void UpdateVoice(MusicChannel& channel, Sample& sample, const Song& song) {
+    MixerVoice& voice = *channel.voice;
+    std::uint8_t flags = channel.updateFlags;
+    // Also with the linear table, where the sum is not the divisor: kept as the player does it.
+    if (channel.period + channel.periodOffset == 0)
+        flags &= ~FrequencyChanged;
+    if (flags & StartSample)
+        StartVoice(voice, sample);
+    if (flags & VolumeChanged) {
+        voice.finalVolume = VoiceVolume(channel, song);
+        SplitVolume(voice);
+    }
+    if (flags & PanningChanged) {
+        voice.finalPanning = VoicePanning(channel);
+        SplitVolume(voice);
+    }
+    if (flags & FrequencyChanged)
+        SetStep(voice, PeriodFrequency(song, channel.period, channel.periodOffset));
+    if (flags & StopVoice)
+        SilenceVoice(voice);
+}

@@ -1,0 +1,100 @@
+#include "player/volume_column.h"
+
+#include "player/modulators.h"
+
+#include <algorithm>
+
+namespace {
+
+// Volume column panning slides are not clamped to 0..255 (the voice clamps the result); this
+// wider bound lies where the voice's panning is saturated anyway and keeps the sum from
+// overflowing.
+constexpr std::int32_t PanningSlideLimit = 1 << 16;
+
+void SlideVolume(MusicChannel& channel, std::int32_t change) {
+    channel.volume = std::clamp(channel.volume + change, 0, 64);
+    channel.updateFlags |= VolumeChanged;
+}
+
+void SlidePanning(MusicChannel& channel, std::int32_t change) {
+    channel.panning = std::clamp(channel.panning + change, -PanningSlideLimit, PanningSlideLimit);
+    channel.updateFlags |= PanningChanged;
+}
+
+// The slides 6y, 7y, Dy and Ey act alike on every tick of the row. Returns 1 for a slide.
+bool SlideByVolumeColumn(MusicChannel& channel, std::uint8_t volumeColumn) {
+    std::int32_t y = volumeColumn & 0x0f;
+    switch (volumeColumn >> 4) {
+    case 0x6:
+        SlideVolume(channel, -y);
+        return true;
+    case 0x7:
+        SlideVolume(channel, y);
+        return true;
+    case 0xD:
+        SlidePanning(channel, -y);
+        return true;
+    case 0xE:
+        SlidePanning(channel, y);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void ApplyVolumeColumn(MusicChannel& channel, std::uint8_t volumeColumn) {
+    std::int32_t y = volumeColumn & 0x0f;
+    if (volumeColumn >= 0x10 && volumeColumn <= 0x50) {
+        channel.volume = volumeColumn - 0x10;
+        channel.updateFlags |= VolumeChanged;
+        return;
+    }
+    if (SlideByVolumeColumn(channel, volumeColumn))
+        return;
+    switch (volumeColumn >> 4) {
+    case 0x8: // fine slides: this tick only
+        SlideVolume(channel, -y);
+        break;
+    case 0x9:
+        SlideVolume(channel, y);
+        break;
+    case 0xA:
+        channel.vibSpeed = static_cast<std::uint8_t>(y);
+        break;
+    case 0xB:
+        // Only the depth: the vibrato itself starts on the next tick.
+        channel.vibDepth = static_cast<std::uint8_t>(y);
+        break;
+    case 0xC:
+        channel.panning = y * 16;
+        channel.updateFlags |= PanningChanged;
+        break;
+    case 0xF:
+        if (y != 0)
+            channel.portaSpeed = static_cast<std::uint8_t>(y * 16);
+        channel.portaTarget = channel.notePeriod;
+        channel.updateFlags &= ~StartSample;
+        break;
+    default:
+        break;
+    }
+}
+
+void ApplyVolumeColumnTick(MusicChannel& channel, std::uint8_t volumeColumn) {
+    if (SlideByVolumeColumn(channel, volumeColumn))
+        return;
+    switch (volumeColumn >> 4) {
+    case 0xB:
+        channel.vibDepth = static_cast<std::uint8_t>(volumeColumn & 0x0f);
+        ApplyVibrato(channel);
+        AdvanceVibrato(channel);
+        break;
+    case 0xF:
+        TonePortamento(channel);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,12 @@
+// One XM instrument: its header with keymap and envelopes, its sample headers and sample data.
+#pragma once
+
+#include "player/song.h"
+#include "player/xm_reader.h"
+
+#include <cstdint>
+
+// Reads the instrument that starts at the stream's position into instrument. Returns 0 for an
+// instrument with more than 16 samples and when memory runs out.
+std::uint8_t ReadInstrument(XmReader& reader, Instrument* instrument, SampleLoader sampleLoader,
+                            int instrumentIndex);

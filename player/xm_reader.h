@@ -1,0 +1,28 @@
+// Little-endian reads from a ModuleStream for the XM loader. The reader knows where the file
+// ends: a read past the end yields zeros (a file cut short leaves its remaining fields zero), and
+// no seek lands outside the file.
+#pragma once
+
+#include <cstdint>
+
+struct ModuleStream;
+
+struct XmReader {
+    ModuleStream* stream;
+    std::int64_t fileSize;
+};
+
+// Measures the file and rewinds the stream to its start.
+XmReader XmReaderOpen(ModuleStream* stream);
+
+std::uint8_t ReadU8(XmReader& reader);
+std::uint16_t ReadU16(XmReader& reader);
+std::uint32_t ReadU32(XmReader& reader);
+// Reads up to count bytes; what the file does not hold is left as it was.
+void ReadBytes(XmReader& reader, void* destination, std::int64_t count);
+
+std::int64_t Position(XmReader& reader);
+std::int64_t BytesLeft(XmReader& reader);
+
+// Moves to target, kept inside the file.
+void SeekTo(XmReader& reader, std::int64_t target);

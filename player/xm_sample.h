@@ -1,0 +1,16 @@
+// One XM sample: its 40-byte header and its data, turned into the 16-bit PCM with loop range and
+// guard value that the mixer plays.
+#pragma once
+
+#include "player/song.h"
+#include "player/xm_reader.h"
+
+#include <cstdint>
+
+// Reads the header into sample and returns the length of its data in the file, in bytes.
+std::uint32_t ReadSampleHeader(XmReader& reader, Sample* sample);
+
+// Reads the sample's data of fileByteLength bytes (or takes it from sampleLoader, skipping it in
+// the stream) and leaves the stream right behind it. Returns 0 when memory runs out.
+std::uint8_t ReadSampleData(XmReader& reader, Sample* sample, std::uint32_t fileByteLength,
+                            SampleLoader sampleLoader, int instrumentIndex, int slotIndex);

@@ -1,0 +1,73 @@
+// A Song in memory ready to tick: one instrument with one looping sample, the output settings of
+// an open 44100 Hz device, and the play state reset as at the start of playback.
+#pragma once
+
+#include "player/engine.h"
+#include "player/mixer.h"
+#include "player/music_channel.h"
+#include "player/output_settings.h"
+#include "player/song_renderer.h"
+#include "tests/support/song_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+class EngineTest : public ::testing::Test {
+  protected:
+    static constexpr int SampleFrames = 1024;
+
+    void SetUp() override {
+        outputRate = 44100;
+        rampLength = 128;
+        rampStep = 1.0f / 128;
+        for (MixerVoice& voice : voices) {
+            voice = MixerVoice{};
+            voice.stepWhole = 1;
+        }
+    }
+
+    // A linear-table Song whose instrument 1 plays a forward-looping sample on every note.
+    void MakeSong(testsupport::SongSpec spec = {},
+                  testsupport::SampleSpec sample = LoopedSample()) {
+        song.reset(testsupport::NewSong(spec));
+        song->flags = LinearFrequencies;
+        song->tickCallback = SongTick;
+        if (spec.instrumentCount > 0)
+            testsupport::AddSample(song->instruments[0], testsupport::NewSample(sample));
+    }
+
+    static testsupport::SampleSpec LoopedSample() {
+        testsupport::SampleSpec sample;
+        sample.frames.assign(SampleFrames, 1000);
+        sample.loopMode = ForwardLoop;
+        sample.loopLength = SampleFrames;
+        return sample;
+    }
+
+    NoteCell& Cell(int row, int channel, int pattern = 0) {
+        return testsupport::CellAt(*song, pattern, row, channel);
+    }
+
+    Instrument& FirstInstrument() { return song->instruments[0]; }
+    Sample& FirstSample() { return *song->instruments[0].samples[0]; }
+
+    void Start() { SongResetPlayState(song.get()); }
+
+    void Tick(int count = 1) {
+        for (int i = 0; i < count; ++i)
+            SongTick(song.get());
+    }
+
+    // Plays count ticks and returns what read gives after each of them.
+    template <typename Read> auto TickAndRead(int count, Read read) {
+        std::vector<decltype(read())> values;
+        for (int i = 0; i < count; ++i) {
+            Tick();
+            values.push_back(read());
+        }
+        return values;
+    }
+
+    testsupport::OwnedSong song;
+};
