@@ -39,8 +39,8 @@ class ArgumentReader {
 
     bool Done() const { return index_ >= argc_; }
     std::string_view Next() { return argv_[index_++]; }
-    std::optional<std::string_view> Value(std::string_view attached) {
-        if (!attached.empty())
+    std::optional<std::string_view> Value(std::optional<std::string_view> attached) {
+        if (attached)
             return attached;
         if (Done())
             return std::nullopt;
@@ -67,19 +67,23 @@ constexpr FlagName FlagNames[] = {
     {"-r", "--rate", Flag::Rate},
 };
 
-// Splits "-t10" into (-t, "10") and "--time=10" into (--time, "10").
-Flag Identify(std::string_view argument, std::string_view& attached) {
+// Splits "-t10" into (-t, "10") and "--time=10" into (--time, "10"); "-t" and "--time" have no
+// attached value, "--time=" an empty one.
+Flag Identify(std::string_view argument, std::optional<std::string_view>& attached) {
     for (const FlagName& name : FlagNames) {
         if (argument.starts_with("--") && !name.longName.empty() &&
             argument.starts_with(name.longName)) {
             std::string_view rest = argument.substr(name.longName.size());
-            if (rest.empty() || rest.front() == '=') {
-                attached = rest.empty() ? rest : rest.substr(1);
+            if (rest.empty())
+                return name.flag;
+            if (rest.front() == '=') {
+                attached = rest.substr(1);
                 return name.flag;
             }
         } else if (!argument.starts_with("--") && !name.shortName.empty() &&
                    argument.starts_with(name.shortName)) {
-            attached = argument.substr(name.shortName.size());
+            if (argument.size() > name.shortName.size())
+                attached = argument.substr(name.shortName.size());
             return name.flag;
         }
     }
@@ -150,17 +154,18 @@ std::variant<Options, UsageError> ParseOptions(int argc, const char* const* argv
             onlyFiles = true;
             continue;
         }
-        std::string_view attached;
+        std::optional<std::string_view> attached;
         Flag flag = Identify(argument, attached);
-        std::optional<std::string_view> value = attached;
+        std::string_view value;
         if (TakesValue(flag)) {
-            value = reader.Value(attached);
-            if (!value)
+            std::optional<std::string_view> given = reader.Value(attached);
+            if (!given)
                 return UsageError{"option " + Quoted(argument) + " needs a value"};
-        } else if (!attached.empty()) {
+            value = *given;
+        } else if (attached) {
             flag = Flag::Unknown;
         }
-        if (auto error = Apply(options, flag, argument, *value))
+        if (auto error = Apply(options, flag, argument, value))
             return UsageError{*error};
     }
     if (options.help)
