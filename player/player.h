@@ -23,3 +23,19 @@ void SetFileCallbacks(FileOpenCallback open, FileCloseCallback close, FileReadCa
 // cannot be opened or is no module that can be played. sampleLoader, when not null, supplies
 // the sample data in place of the file.
 Song* SongLoad(const char* name, SampleLoader sampleLoader);
+
+// Opens the wave device for 16-bit stereo at rate Hz and sizes the buffers; 0 when a file callback
+// is missing or the device cannot be opened. The second argument has no effect.
+std::uint8_t SoundInit(std::int32_t rate, std::int32_t unused);
+// Stops any Song still playing, then resets and closes the device.
+void SoundClose();
+
+// Renders the first two seconds of the Song, starts the device looping over them and the thread
+// that keeps rendering ahead. 0 for a null Song, before a successful SoundInit, or when memory or
+// the thread cannot be had.
+std::uint8_t SongPlay(Song* song);
+// Ends playback, whichever Song plays; the device repeats the last buffer until SoundClose.
+// 0 for a null Song.
+std::uint8_t SongStop(Song* song);
+// Stops playback and releases the Song. 0 for a null Song.
+std::uint8_t SongFree(Song* song);

@@ -11,9 +11,12 @@ bool NoMode(int, int, int) { return false; }
 void Nothing() {}
 void NoPresent(const platform::Frame&) {}
 void NoCursor(bool) {}
+void NoWindow(HWND, const char*, int, int) {}
+void NoWindowToClose(HWND) {}
 
 const platform::Backend noBackend = {
     "none", NoDisplay, NoMode, Nothing, NoPresent, NoCursor, Nothing,
+    Nothing, Nothing, NoWindow, NoWindowToClose,
 };
 
 const platform::Backend* current = &noBackend;

@@ -2,18 +2,12 @@
 // Each backend is one file whose functions are internal and which hands the layer one table.
 #pragma once
 
-#include <cstdint>
+#include "platform/frame.h"
+#include "platform/win32.h"
+
 #include <string>
 
 namespace platform {
-
-// One presented picture: RGB565 pixels, row after row, `pitch` pixels apart.
-struct Frame {
-    const std::uint16_t* pixels;
-    int width;
-    int height;
-    int pitch;
-};
 
 struct Backend {
     const char* name;
@@ -29,6 +23,12 @@ struct Backend {
     void (*SetCursorVisible)(bool visible);
     // Turns waiting input (keys, the close button) into window messages.
     void (*PumpInput)();
+    // Opens what the backend needs before WinMain runs, and closes it after.
+    void (*Start)();
+    void (*Stop)();
+    // A visible window was created or destroyed: the backend shows it on the screen, if any.
+    void (*OpenWindow)(HWND window, const char* title, int width, int height);
+    void (*CloseWindow)(HWND window);
 };
 
 // The backend in use. The process entry picks SDL2; tests and the recorder pick headless.

@@ -1,7 +1,9 @@
 #include "engine_fixture.h"
 
 #include "player/effects.h"
+#include "player/periods.h"
 
+#include <random>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -226,5 +228,79 @@ TEST_F(ResolveInstrumentTest, NoteWithoutInstrumentOnAFreshChannelIsSilent) {
     EXPECT_EQ(voices[0].sample, &FirstSample());
     EXPECT_EQ(voices[0].finalVolume, 0);
 }
+
+} // namespace
+
+namespace {
+
+// A Song whose cells, instruments, orders and sample header hold arbitrary bytes, as a damaged
+// module could give them.
+class DamagedSongTest : public EngineTest, public ::testing::WithParamInterface<unsigned> {
+  protected:
+    template <typename T> T Byte() { return static_cast<T>(random() & 0xff); }
+
+    void FillInstrument(Instrument& instrument) {
+        for (std::uint8_t& slot : instrument.keymap)
+            slot = random() % 3 == 0 ? Byte<std::uint8_t>() : 0;
+        for (int i = 0; i < MaxEnvelopePoints; ++i) {
+            instrument.volumeEnvelope[i] = {Byte<std::uint16_t>(),
+                                            static_cast<std::uint16_t>(random())};
+            instrument.panningEnvelope[i] = {Byte<std::uint16_t>(),
+                                             static_cast<std::uint16_t>(random())};
+        }
+        for (std::uint8_t* field :
+             {&instrument.volumePointCount, &instrument.panningPointCount,
+              &instrument.volumeSustainPoint, &instrument.volumeLoopStart,
+              &instrument.volumeLoopEnd, &instrument.panningSustainPoint,
+              &instrument.panningLoopStart, &instrument.panningLoopEnd, &instrument.volumeType,
+              &instrument.panningType, &instrument.vibratoType, &instrument.vibratoSweep,
+              &instrument.vibratoDepth, &instrument.vibratoRate})
+            *field = Byte<std::uint8_t>();
+        instrument.fadeout = static_cast<std::uint16_t>(random());
+    }
+
+    std::mt19937 random{GetParam()};
+};
+
+TEST_P(DamagedSongTest, PlaysWithinTheRangesOfItsRecords) {
+    MakeSong({.channelCount = 6, .patternCount = 3, .rows = 16, .instrumentCount = 2});
+    song->flags = Byte<std::uint16_t>() & LinearFrequencies;
+    song->songLength = static_cast<std::uint16_t>(random() % 300);
+    song->restartPosition = Byte<std::uint16_t>();
+    song->patterns[1].rows = 0;
+    for (std::uint8_t& order : song->orders)
+        order = static_cast<std::uint8_t>(random() % 5);
+    for (int pattern : {0, 2})
+        for (int row = 0; row < 16; ++row)
+            for (int channel = 0; channel < 6; ++channel)
+                Cell(row, channel,
+                     pattern) = {Byte<std::uint8_t>(), static_cast<std::uint8_t>(random() % 4),
+                                 Byte<std::uint8_t>(), static_cast<std::uint8_t>(random() % 36),
+                                 Byte<std::uint8_t>()};
+    FillInstrument(song->instruments[0]);
+    FillInstrument(song->instruments[1]);
+    FirstSample().volume = 200;
+    FirstSample().panning = -5000;
+    FirstSample().relativeNote = Byte<std::int8_t>();
+    FirstSample().finetune = Byte<std::int8_t>();
+    Start();
+    std::vector<float> mix(2 * 441);
+    std::vector<std::int16_t> pcm(2 * 441);
+    for (int block = 0; block < 400; ++block) {
+        SongRender(song.get(), mix.data(), pcm.data(), 441);
+        ASSERT_GE(song->samplesPerTick, 1);
+        ASSERT_TRUE(song->globalVolume >= 0 && song->globalVolume <= 64);
+        for (int channel = 0; channel < 6; ++channel) {
+            const MusicChannel& state = channels[channel];
+            ASSERT_TRUE(state.volume >= 0 && state.volume <= 64) << state.volume;
+            ASSERT_TRUE(state.period >= -PeriodLimit && state.period <= PeriodLimit);
+            ASSERT_LE(voices[channel].finalVolume, 127);
+            ASSERT_LE(voices[channel].leftVolume, 127);
+            ASSERT_LE(voices[channel].rightVolume, 127);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DamagedSongTest, ::testing::Values(1u, 2u, 3u, 4u));
 
 } // namespace

@@ -10,4 +10,8 @@
 #else
 #include "platform/win32/types.h"
 #include "platform/win32/kernel.h"
+#include "platform/win32/user.h"
+#include "platform/win32/stock_objects.h"
+#include "platform/win32/threads.h"
+#include "platform/win32/wave.h"
 #endif

@@ -1,0 +1,10 @@
+// The SDL2 backend's table: a real full-screen window, keyboard and presentation.
+#pragma once
+
+#include "backend.h"
+
+namespace platform {
+
+const Backend& Sdl2Backend();
+
+} // namespace platform

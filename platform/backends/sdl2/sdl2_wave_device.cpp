@@ -1,0 +1,107 @@
+// The SDL2 audio device as a wave device: SDL's callback copies from the looping buffer and
+// counts what it has taken, which is the position the waveOut functions report.
+#include "sdl2_audio.h"
+#include "wave_device.h"
+#include "wave_mapper.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+struct Sdl2Audio {
+    SDL_AudioDeviceID id = 0;
+    Uint8 silence = 0;
+    // Written under SDL's device lock; the callback runs under it.
+    platform::WaveLoop loop{};
+    std::uint64_t totalBytes = 0;
+    bool playing = false;
+    std::atomic<std::uint64_t> played{0};
+};
+
+Sdl2Audio& Device(void* device) { return *static_cast<Sdl2Audio*>(device); }
+
+void Fill(void* userData, Uint8* stream, int length) {
+    Sdl2Audio& audio = Device(userData);
+    std::uint64_t played = audio.played.load(std::memory_order_relaxed);
+    auto wanted = static_cast<std::uint64_t>(length);
+    while (audio.playing && wanted > 0 && played < audio.totalBytes) {
+        std::uint64_t offset = played % audio.loop.length;
+        std::uint64_t count =
+            std::min({wanted, audio.loop.length - offset, audio.totalBytes - played});
+        std::memcpy(stream, audio.loop.data + offset, count);
+        stream += count;
+        wanted -= count;
+        played += count;
+    }
+    std::memset(stream, audio.silence, wanted);
+    audio.played.store(played, std::memory_order_relaxed);
+}
+
+void* Open(const platform::WaveFormat& format, const std::string&, std::string& why) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = std::string("no audio device: ") + SDL_GetError();
+        return nullptr;
+    }
+    auto* audio = new Sdl2Audio;
+    SDL_AudioSpec wanted{};
+    wanted.freq = static_cast<int>(format.rate);
+    wanted.format = AUDIO_S16LSB;
+    wanted.channels = static_cast<Uint8>(format.channels);
+    wanted.samples = 512; // about 12 ms at 44100 Hz: a position finer than a 20 ms block
+    wanted.callback = Fill;
+    wanted.userdata = audio;
+    SDL_AudioSpec obtained{};
+    // No changes allowed: SDL converts to what the hardware takes.
+    audio->id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (audio->id == 0) {
+        why = std::string("no audio device: ") + SDL_GetError();
+        delete audio;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    audio->silence = obtained.silence;
+    SDL_PauseAudioDevice(audio->id, 0);
+    return audio;
+}
+
+void Close(void* device) {
+    Sdl2Audio& audio = Device(device);
+    SDL_CloseAudioDevice(audio.id);
+    delete &audio;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void Play(void* device, const platform::WaveLoop& loop) {
+    Sdl2Audio& audio = Device(device);
+    SDL_LockAudioDevice(audio.id);
+    audio.loop = loop;
+    audio.totalBytes = std::uint64_t{loop.length} * loop.loops;
+    audio.played.store(0, std::memory_order_relaxed);
+    audio.playing = true;
+    SDL_UnlockAudioDevice(audio.id);
+}
+
+void Stop(void* device) {
+    Sdl2Audio& audio = Device(device);
+    SDL_LockAudioDevice(audio.id);
+    audio.playing = false;
+    SDL_UnlockAudioDevice(audio.id);
+}
+
+std::uint64_t PlayedBytes(void* device) {
+    return Device(device).played.load(std::memory_order_relaxed);
+}
+
+const platform::WaveDevice sdl2Audio = {"sdl2", Open, Close, Play, Stop, PlayedBytes};
+
+} // namespace
+
+namespace platform {
+
+void UseSdl2Audio() { UseAudioDevice(&sdl2Audio); }
+
+} // namespace platform

@@ -1,0 +1,29 @@
+// The headless backend, on which tests and the recorder run the program: no window, no input;
+// what the program presents goes to a capture.
+#pragma once
+
+#include "platform/frame.h"
+#include "platform/win32/types.h"
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+using FrameCapture = std::function<void(const Frame&)>;
+
+struct HeadlessRun {
+    DWORD startTick = 0;  // where the virtual clock starts
+    FrameCapture capture; // receives every presented frame; may be empty
+    std::string wavPath;  // where the played sound is written; empty: the sound is silent
+};
+
+// Runs WinMain as the process entry does, but on the headless backend and a fresh virtual clock,
+// with the window classes, windows and messages of an earlier run forgotten. Returns WinMain's
+// result. Defined in the platform_entry library.
+int RunWinMainHeadless(const HeadlessRun& run = {});
+
+// Whether the cursor shows over the headless screen.
+bool HeadlessCursorVisible();
+
+} // namespace platform

@@ -1,0 +1,94 @@
+// Which clock is in use, real time, and the calls that read whichever it is.
+#include "clock.h"
+
+#include "platform/clock.h"
+#include "virtual_clock.h"
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+std::mutex clockMutex;
+std::shared_ptr<platform::VirtualClock> virtualClock; // null: real time
+
+// The virtual clock the calling thread is enrolled in, if any.
+thread_local const platform::VirtualClock* enrolledIn = nullptr;
+
+std::shared_ptr<platform::VirtualClock> CurrentVirtualClock() {
+    std::lock_guard lock(clockMutex);
+    return virtualClock;
+}
+
+std::uint64_t RealNow() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Waits on the virtual clock as the calling thread is known to it.
+void WaitUntil(platform::VirtualClock& clock, std::uint64_t time) {
+    clock.WaitUntil(time, enrolledIn == &clock);
+}
+
+} // namespace
+
+namespace platform {
+
+void UseRealClock() {
+    std::lock_guard lock(clockMutex);
+    virtualClock.reset();
+    enrolledIn = nullptr;
+}
+
+void UseVirtualClock(DWORD startTick) {
+    auto clock = std::make_shared<VirtualClock>(startTick);
+    clock->Enrol();
+    enrolledIn = clock.get();
+    std::lock_guard lock(clockMutex);
+    virtualClock = std::move(clock);
+}
+
+std::uint64_t ClockNow() {
+    auto clock = CurrentVirtualClock();
+    return clock ? clock->Now() : RealNow();
+}
+
+void ClockSleep(std::uint32_t milliseconds) {
+    auto clock = CurrentVirtualClock();
+    if (!clock) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        return;
+    }
+    WaitUntil(*clock, clock->Now() + milliseconds);
+}
+
+void ClockWaitForNextTick() {
+    if (auto clock = CurrentVirtualClock())
+        WaitUntil(*clock, clock->Now() + 1);
+}
+
+void ClockWaitElsewhere(const std::function<void()>& wait) {
+    auto clock = CurrentVirtualClock();
+    bool enrolled = clock && enrolledIn == clock.get();
+    if (enrolled)
+        clock->BlockElsewhere();
+    wait();
+    if (enrolled)
+        clock->RunAgain();
+}
+
+std::thread StartClockedThread(std::function<void()> body) {
+    auto clock = CurrentVirtualClock();
+    if (clock)
+        clock->Enrol();
+    return std::thread([clock, body = std::move(body)] {
+        enrolledIn = clock.get();
+        body();
+        if (clock)
+            clock->Leave();
+        enrolledIn = nullptr;
+    });
+}
+
+} // namespace platform

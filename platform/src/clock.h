@@ -1,0 +1,26 @@
+// The platform's side of the clock: what GetTickCount, Sleep and thread creation build on.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <thread>
+
+namespace platform {
+
+// Milliseconds; GetTickCount is the low 32 bits. Never waits.
+std::uint64_t ClockNow();
+
+void ClockSleep(std::uint32_t milliseconds);
+
+// On the virtual clock: waits, as a thread the clock knows of, until the next millisecond.
+// On the real clock time passes anyway, so it returns at once.
+void ClockWaitForNextTick();
+
+// Runs `wait`, a wait for another thread, as time the virtual clock need not wait for.
+void ClockWaitElsewhere(const std::function<void()>& wait);
+
+// Starts a thread that the virtual clock (if in use) knows of from before it starts until it
+// ends, so the clock cannot run ahead of it.
+std::thread StartClockedThread(std::function<void()> body);
+
+} // namespace platform

@@ -1,0 +1,12 @@
+#include "windowing.h"
+
+namespace platform {
+
+void ResetWindowing() {
+    ForgetWindows();
+    ForgetWindowClasses();
+    ForgetMessages();
+    ResetCursor();
+}
+
+} // namespace platform

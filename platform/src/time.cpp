@@ -1,0 +1,14 @@
+// GetTickCount and Sleep, both on the platform's one clock.
+#include "clock.h"
+#include "platform/win32.h"
+#include "windowing.h"
+
+// The frame loop never sleeps: the tick it reads just after finding no message is where it
+// waits for time to pass.
+DWORD WINAPI GetTickCount() {
+    if (platform::TakeIdleMark())
+        platform::ClockWaitForNextTick();
+    return static_cast<DWORD>(platform::ClockNow());
+}
+
+void WINAPI Sleep(DWORD milliseconds) { platform::ClockSleep(milliseconds); }

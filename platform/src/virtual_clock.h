@@ -1,0 +1,42 @@
+// A clock that moves only when every thread it knows of waits on it.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <set>
+
+namespace platform {
+
+class VirtualClock {
+  public:
+    explicit VirtualClock(std::uint64_t start) : now(start) {}
+
+    std::uint64_t Now();
+
+    // Counts one more thread that the clock waits for; it counts as running until it waits.
+    void Enrol();
+    // An enrolled thread ends: the clock no longer waits for it.
+    void Leave();
+
+    // An enrolled thread blocks on something other than the clock (another thread's end); the
+    // clock does not wait for it until it runs again.
+    void BlockElsewhere();
+    void RunAgain();
+
+    // Blocks until the clock reaches `time`. A waiting thread that is not enrolled is known to
+    // the clock only while it waits.
+    void WaitUntil(std::uint64_t time, bool enrolled);
+
+  private:
+    // With the lock held: moves to the earliest wake time once no enrolled thread runs.
+    void AdvanceIfAllWait();
+
+    std::mutex mutex;
+    std::condition_variable timeChanged;
+    std::uint64_t now;
+    int running = 0;                      // enrolled threads that are not waiting
+    std::multiset<std::uint64_t> wakeTimes; // one per waiting thread
+};
+
+} // namespace platform

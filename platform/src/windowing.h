@@ -1,0 +1,38 @@
+// What the USER32 stand-in's parts know of each other: window classes, windows and the
+// per-thread message queues.
+#pragma once
+
+#include "platform/win32.h"
+
+#include <optional>
+#include <thread>
+
+namespace platform {
+
+// The window procedure of a registered class (by name or atom), or null.
+WNDPROC FindClassProcedure(LPCSTR className);
+
+struct WindowRecord {
+    WNDPROC procedure;
+    std::thread::id owner; // the thread whose queue receives the window's posted messages
+    RECT frame;            // screen position and size
+};
+
+// The live window behind a handle, if any.
+std::optional<WindowRecord> FindWindowRecord(HWND window);
+
+// Drops the posted messages of a window that is going away.
+void DiscardMessagesFor(HWND window);
+
+// True once after the calling thread's PeekMessageA found nothing and nothing came since.
+bool TakeIdleMark();
+
+// Forgets the classes, windows, queued messages and the cursor count, as at process start,
+// so that WinMain can run again in the same process (tests).
+void ResetWindowing();
+void ForgetWindowClasses();
+void ForgetWindows();
+void ForgetMessages();
+void ResetCursor();
+
+} // namespace platform

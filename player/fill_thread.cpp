@@ -1,0 +1,46 @@
+// The fill thread: polls the device's position every 5 ms and renders every block the device has
+// left since the last poll.
+#include "player/audio_output.h"
+
+namespace {
+
+// Bytes the device has played since SongPlay started it; only the fill thread touches it.
+std::uint64_t bytesPlayed = 0;
+
+} // namespace
+
+std::uint64_t ExtendPosition(std::uint64_t bytesPlayed, DWORD reading) {
+    return bytesPlayed + static_cast<DWORD>(reading - static_cast<DWORD>(bytesPlayed));
+}
+
+std::int32_t PlayBlockAt(std::uint64_t framesPlayed) {
+    return static_cast<std::int32_t>(framesPlayed % static_cast<std::uint64_t>(bufferFrames)) /
+           blockFrames;
+}
+
+bool BlockIsDue(std::int32_t fillIndex, std::int32_t playBlock) {
+    if (fillIndex == playBlock)
+        return false;
+    std::int32_t behind = playBlock == 0 ? BlockCount() - 1 : playBlock - 1;
+    return !(fillIndex > behind && (behind != 0 || fillIndex == 1));
+}
+
+DWORD WINAPI FillThread(LPVOID) {
+    fillThreadFinished = 0;
+    bytesPlayed = 0; // SongPlay has just written the buffer to a reset device
+    while (!stopRequested) {
+        MMTIME time{};
+        time.wType = TIME_BYTES;
+        waveOutGetPosition(waveOut, &time, sizeof time);
+        bytesPlayed = ExtendPosition(bytesPlayed, time.u.cb);
+        std::int32_t playBlock = PlayBlockAt(bytesPlayed / 4);
+        while (BlockIsDue(fillIndex, playBlock)) {
+            mixing = 1;
+            FillBlock();
+            mixing = 0;
+        }
+        Sleep(5);
+    }
+    fillThreadFinished = 1;
+    return 0;
+}
