@@ -1,7 +1,10 @@
 // Rendering to WAV: exactly the frames asked for, the bytes the player renders block after block
 // from the first, and a complete file for every module of the corpus.
+#include "platform/clock.h"
+#include "platform/wave_output.h"
+#include "player/audio_output.h"
+#include "player/player.h"
 #include "tests/support/memory_module.h"
-#include "tests/support/song_playback.h"
 #include "tests/support/xm_writer.h"
 #include "tools/xmplay/module_file.h"
 #include "tools/xmplay/playback_rate.h"
@@ -23,6 +26,7 @@ using namespace testsupport;
 using namespace xmplay;
 
 constexpr std::size_t HeaderBytes = 44;
+constexpr std::int32_t Rate = 44100;
 
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -63,22 +67,38 @@ void ExpectWavHeader(const std::vector<std::uint8_t>& wav, std::int32_t rate,
 
 const RenderProgress NoProgress = [](std::int64_t) {};
 
+// What the player renders into its looping buffer before the device starts: its first
+// bufferFrames frames, block after block. The virtual clock keeps the fill thread from touching
+// the buffer: it never advances while this thread does not wait.
+std::vector<std::int16_t> PlayerFirstBuffer(Song* song, std::int32_t rate) {
+    platform::UseVirtualClock();
+    platform::SelectWaveOutput(platform::WaveOutput::Silence);
+    EXPECT_EQ(SoundInit(rate, 0), 1);
+    EXPECT_EQ(SongPlay(song), 1);
+    std::vector<std::int16_t> pcm(pcmBuffer, pcmBuffer + 2 * std::size_t(bufferFrames));
+    SongStop(song);
+    SoundClose();
+    platform::UseRealClock();
+    return pcm;
+}
+
 TEST(RenderToWav, WritesTheFramesThePlayerRendersBlockAfterBlock) {
     ModuleBytes bytes;
     OwnedSong song = LoadCorpusModule("song1.xm", bytes);
     ASSERT_NE(song, nullptr);
-    // Not a whole number of blocks, and longer than one pass of the looping buffer.
-    const std::int64_t frames = 3 * PlaybackRate + 123;
-    const auto path = TempWav("reference");
-    ASSERT_EQ(RenderToWav(song.get(), PlaybackRate, frames, path, NoProgress), RenderResult::Done);
+    for (std::int32_t rate : {Rate, 22050}) {
+        std::vector<std::int16_t> reference = PlayerFirstBuffer(song.get(), rate);
+        // Not a whole number of blocks.
+        const std::int64_t frames = std::int64_t(reference.size() / 2) - 123;
+        const auto path = TempWav("reference");
+        ASSERT_EQ(RenderToWav(song.get(), rate, frames, path, NoProgress), RenderResult::Done);
 
-    std::vector<std::uint8_t> wav = ReadBytes(path);
-    ExpectWavHeader(wav, PlaybackRate, frames);
-    std::vector<std::int16_t> reference =
-        RenderSongFrames(song.get(), static_cast<std::int32_t>(frames));
-    ASSERT_EQ(wav.size() - HeaderBytes, reference.size() * 2);
-    EXPECT_EQ(std::memcmp(wav.data() + HeaderBytes, reference.data(), reference.size() * 2), 0);
-    std::filesystem::remove(path);
+        std::vector<std::uint8_t> wav = ReadBytes(path);
+        ExpectWavHeader(wav, rate, frames);
+        ASSERT_EQ(wav.size(), HeaderBytes + frames * 4);
+        EXPECT_EQ(std::memcmp(wav.data() + HeaderBytes, reference.data(), frames * 4), 0) << rate;
+        std::filesystem::remove(path);
+    }
 }
 
 TEST(RenderToWav, HoldsExactlyTheFramesAskedForAtAnyRate) {
@@ -99,14 +119,14 @@ TEST(RenderToWav, ReportsProgressAfterEachBlock) {
     OwnedSong song = LoadXm(WriteXm(XmModule{}));
     std::vector<std::int64_t> reported;
     const auto path = TempWav("progress");
-    RenderToWav(song.get(), 44100, 2000, path, [&](std::int64_t n) { reported.push_back(n); });
+    RenderToWav(song.get(), Rate, 2000, path, [&](std::int64_t n) { reported.push_back(n); });
     EXPECT_EQ(reported, (std::vector<std::int64_t>{884, 1768, 2000}));
     std::filesystem::remove(path);
 }
 
 TEST(RenderToWav, FailsWhenTheFileCannotBeCreated) {
     OwnedSong song = LoadXm(WriteXm(XmModule{}));
-    EXPECT_EQ(RenderToWav(song.get(), 44100, 10, "/nonexistent-dir/out.wav", NoProgress),
+    EXPECT_EQ(RenderToWav(song.get(), Rate, 10, "/nonexistent-dir/out.wav", NoProgress),
               RenderResult::CannotCreate);
 }
 
@@ -126,13 +146,13 @@ TEST_P(CorpusRender, RendersTheWholeSong) {
     ModuleBytes bytes;
     OwnedSong song = LoadCorpusModule(GetParam(), bytes);
     ASSERT_NE(song, nullptr);
-    UsePlaybackRate(PlaybackRate);
-    std::optional<std::int64_t> end = MeasureSong(song.get(), std::int64_t{3600} * PlaybackRate);
+    UsePlaybackRate(Rate);
+    std::optional<std::int64_t> end = MeasureSong(song.get(), std::int64_t{3600} * Rate);
     ASSERT_TRUE(end);
-    EXPECT_GT(*end, PlaybackRate);
+    EXPECT_GT(*end, Rate);
     const auto path = TempWav(GetParam());
-    ASSERT_EQ(RenderToWav(song.get(), PlaybackRate, *end, path, NoProgress), RenderResult::Done);
-    ExpectWavHeader(ReadBytes(path), PlaybackRate, *end);
+    ASSERT_EQ(RenderToWav(song.get(), Rate, *end, path, NoProgress), RenderResult::Done);
+    ExpectWavHeader(ReadBytes(path), Rate, *end);
     std::filesystem::remove(path);
 }
 

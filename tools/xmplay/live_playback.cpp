@@ -1,14 +1,140 @@
 #include "tools/xmplay/live_playback.h"
 
+#include "platform/wave_output.h"
+#include "player/audio_output.h"
+#include "player/engine.h"
+#include "player/player.h"
+#include "sdl2_audio.h"
 #include "tools/xmplay/exit_status.h"
+#include "tools/xmplay/interrupt.h"
+#include "tools/xmplay/live_timeline.h"
+#include "tools/xmplay/status_line.h"
+#include "tools/xmplay/terminal_line.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <string>
+#include <thread>
 
 namespace xmplay {
 
-int PlayLive(Song*, const Options&, std::optional<std::int64_t>) {
-    std::fprintf(stderr, "xmplay: no audio output yet: use -o FILE.wav\n");
+namespace {
+
+constexpr std::int64_t DisplayMs = 50;
+
+// The Song's tickCallback while it plays here; runs on the fill thread.
+LiveTimeline* timeline;
+
+void TrackedSongTick(Song* song) {
+    timeline->Tick(song);
+}
+
+// Frames the device has played since SongPlay started it. Polled far more often than the 32-bit
+// byte counter wraps.
+class DevicePosition {
+  public:
+    std::int64_t Frames() {
+        MMTIME time{};
+        time.wType = TIME_BYTES;
+        waveOutGetPosition(waveOut, &time, sizeof time);
+        bytes_ = ExtendPosition(bytes_, time.u.cb);
+        return static_cast<std::int64_t>(bytes_ / 4);
+    }
+
+  private:
+    std::uint64_t bytes_ = 0;
+};
+
+// Ends playback and gives the device back, however the run ends.
+class Playback {
+  public:
+    explicit Playback(Song* song) : song_(song) {}
+    Playback(const Playback&) = delete;
+    Playback& operator=(const Playback&) = delete;
+    ~Playback() {
+        SongStop(song_);
+        SoundClose();
+        song_->tickCallback = SongTick;
+    }
+
+  private:
+    Song* song_;
+};
+
+// Sound libraries write their own complaints while they look for a device; the one line xmplay
+// prints says what matters.
+class SilencedStandardError {
+  public:
+    SilencedStandardError() : saved_(dup(STDERR_FILENO)) {
+        int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            std::fflush(stderr);
+            dup2(null, STDERR_FILENO);
+            close(null);
+        }
+    }
+    SilencedStandardError(const SilencedStandardError&) = delete;
+    SilencedStandardError& operator=(const SilencedStandardError&) = delete;
+    ~SilencedStandardError() {
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+
+  private:
+    int saved_;
+};
+
+bool OpenAudioDevice(std::int32_t rate) {
+    platform::UseSdl2Audio();
+    platform::SelectWaveOutput(platform::WaveOutput::AudioDeviceOnly);
+    SilencedStandardError silenced;
+    return SoundInit(rate, 0) != 0;
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "xmplay: %s\n", message.c_str());
     return ExitFailed;
+}
+
+} // namespace
+
+int PlayLive(Song* song, const Options& options, std::optional<std::int64_t> stopFrame) {
+    if (!OpenAudioDevice(options.rate))
+        return Fail(platform::WaveOutputProblem());
+
+    LiveTimeline rows;
+    timeline = &rows;
+    song->tickCallback = TrackedSongTick;
+    Playback playback(song);
+    if (!SongPlay(song))
+        return Fail("cannot start playing: out of memory or threads");
+
+    TerminalLine line(!options.quiet, TerminalLine::Streams::ErrorOrOutput);
+    DevicePosition position;
+    for (;;) {
+        std::int64_t frame = position.Frames();
+        if (stopFrame && frame >= *stopFrame)
+            return ExitDone;
+        if (Interrupted())
+            return ExitInterrupted;
+        line.Show(FormatPlayStatus({.frame = frame,
+                                    .totalFrames = stopFrame,
+                                    .rate = options.rate,
+                                    .row = rows.RowAt(frame),
+                                    .songLength = song->songLength}));
+        // Close to the end, wake up in time for it.
+        std::int64_t waitMs = DisplayMs;
+        if (stopFrame)
+            waitMs =
+                std::clamp<std::int64_t>((*stopFrame - frame) * 1000 / options.rate, 1, waitMs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+    }
 }
 
 } // namespace xmplay

@@ -1,5 +1,6 @@
-// Writes 16-bit stereo PCM to a WAV file. The header's sizes are written when the writer is
-// finished or destroyed, so a run that stops early still leaves a complete file.
+// Writes 16-bit stereo PCM to a WAV file, with the platform's WAV header. The header's sizes are
+// written when the writer is finished or destroyed, so a run that stops early still leaves a
+// complete file.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,7 @@ class WavWriter {
 
   private:
     std::FILE* file_ = nullptr;
+    std::int32_t rate_ = 0;
     std::int64_t framesWritten_ = 0;
     bool failed_ = false;
 };

@@ -113,9 +113,6 @@ constexpr std::size_t OffsetOrders = 80;
 
 std::vector<std::uint8_t> WriteXm(const XmModule& module);
 
-// The default module with one instrument that holds the given samples.
-XmModule ModuleWithSamples(std::vector<XmSample> samples);
-
 // The XM packing of one cell: the note and four bytes when all five are set, otherwise a flag
 // byte (0x80 | one bit per field present) followed by the present fields.
 void PackCell(std::vector<std::uint8_t>& out, const XmCell& cell);
