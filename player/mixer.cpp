@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <limits>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 MixerVoice voices[VoiceCount];
 
 namespace {
@@ -239,6 +243,14 @@ std::int16_t ToPcm16(float value) {
     return static_cast<std::int16_t>(std::lrintf(clamped));
 }
 
+#if defined(__SSE2__) || defined(_M_X64)
+// As ToPcm16 clamps: a value that is not a number stays one through the clamp and converts to 0.
+__m128 ClampForPcm16(__m128 values, __m128 low, __m128 high) {
+    const __m128 numbers = _mm_and_ps(values, _mm_cmpord_ps(values, values));
+    return _mm_min_ps(_mm_max_ps(numbers, low), high);
+}
+#endif
+
 } // namespace
 
 void MixVoices(float* mix, std::int32_t frameCount) {
@@ -254,6 +266,19 @@ void ClipToPcm16(std::int16_t* pcm, const float* mix, std::int32_t frameCount) {
     if (pcm == nullptr || mix == nullptr || frameCount <= 0)
         return;
     const std::int64_t values = 2 * std::int64_t{frameCount};
-    for (std::int64_t i = 0; i < values; ++i)
+    std::int64_t i = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    // The same clamp, then the conversion that rounds as lrintf does (to nearest, ties to even);
+    // the saturating pack changes nothing once the values are clamped.
+    const __m128 low = _mm_set1_ps(-32768.0f);
+    const __m128 high = _mm_set1_ps(32767.0f);
+    for (; i + 8 <= values; i += 8) {
+        const __m128 a = ClampForPcm16(_mm_loadu_ps(mix + i), low, high);
+        const __m128 b = ClampForPcm16(_mm_loadu_ps(mix + i + 4), low, high);
+        const __m128i packed = _mm_packs_epi32(_mm_cvtps_epi32(a), _mm_cvtps_epi32(b));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pcm + i), packed);
+    }
+#endif
+    for (; i < values; ++i)
         pcm[i] = ToPcm16(mix[i]);
 }
