@@ -64,24 +64,69 @@ inline float Interpolate(const std::int16_t* data, Fixed position) {
     return static_cast<float>(data[i]) + static_cast<float>(data[i + 1] - data[i]) * weight;
 }
 
-// Fixed gains for the whole run, so two frames go at a time.
+// The left and right gain of a voice. With SSE2 both sit in one register, so that a frame's two
+// sums, and a ramp's two steps, are one instruction each: the same operations on the same values,
+// so the same bits.
+#if defined(__SSE2__) || defined(_M_X64)
+using Gains = __m128;
+
+inline Gains MakeGains(float left, float right) {
+    return _mm_setr_ps(left, right, 0.0f, 0.0f);
+}
+
+inline Gains AddGains(Gains gains, Gains increments) {
+    return _mm_add_ps(gains, increments);
+}
+
+inline float LeftGain(Gains gains) {
+    return _mm_cvtss_f32(gains);
+}
+
+inline float RightGain(Gains gains) {
+    return _mm_cvtss_f32(_mm_shuffle_ps(gains, gains, 1));
+}
+
+// out[0] += value * left; out[1] += value * right.
+inline void AddFrame(float* out, float value, Gains gains) {
+    const __m128 frame = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(out));
+    const __m128 sum = _mm_add_ps(frame, _mm_mul_ps(_mm_set1_ps(value), gains));
+    _mm_storel_pi(reinterpret_cast<__m64*>(out), sum);
+}
+#else
+struct Gains {
+    float left;
+    float right;
+};
+
+inline Gains MakeGains(float left, float right) {
+    return {left, right};
+}
+
+inline Gains AddGains(Gains gains, Gains increments) {
+    return {gains.left + increments.left, gains.right + increments.right};
+}
+
+inline float LeftGain(Gains gains) {
+    return gains.left;
+}
+
+inline float RightGain(Gains gains) {
+    return gains.right;
+}
+
+inline void AddFrame(float* out, float value, Gains gains) {
+    out[0] += value * gains.left;
+    out[1] += value * gains.right;
+}
+#endif
+
+// Fixed gains for the whole run.
 Fixed MixSteadyRun(float* out, std::int32_t frames, const std::int16_t* data, Fixed position,
                    Fixed delta, float left, float right) {
-    std::int32_t frame = 0;
-    for (; frame + 2 <= frames; frame += 2) {
-        const float first = Interpolate(data, position);
-        const float second = Interpolate(data, position + delta);
-        out[0] += first * left;
-        out[1] += first * right;
-        out[2] += second * left;
-        out[3] += second * right;
-        out += 4;
-        position += 2 * delta;
-    }
-    if (frame < frames) {
-        const float last = Interpolate(data, position);
-        out[0] += last * left;
-        out[1] += last * right;
+    const Gains gains = MakeGains(left, right);
+    for (std::int32_t frame = 0; frame < frames; ++frame) {
+        AddFrame(out, Interpolate(data, position), gains);
+        out += 2;
         position += delta;
     }
     return position;
@@ -95,21 +140,17 @@ std::uint8_t GainToVolume(float gain) {
 // The gains grow after every frame; the volume reached is kept for the next run.
 Fixed MixRampedRun(MixerVoice& voice, float* out, std::int32_t frames, const std::int16_t* data,
                    Fixed position, Fixed delta) {
-    const float leftIncrement = voice.rampLeftIncrement;
-    const float rightIncrement = voice.rampRightIncrement;
-    float left = static_cast<float>(voice.currentLeftVolume) * ByteToGain;
-    float right = static_cast<float>(voice.currentRightVolume) * ByteToGain;
+    const Gains increments = MakeGains(voice.rampLeftIncrement, voice.rampRightIncrement);
+    Gains gains = MakeGains(static_cast<float>(voice.currentLeftVolume) * ByteToGain,
+                            static_cast<float>(voice.currentRightVolume) * ByteToGain);
     for (std::int32_t frame = 0; frame < frames; ++frame) {
-        const float value = Interpolate(data, position);
-        out[0] += value * left;
-        out[1] += value * right;
-        left += leftIncrement;
-        right += rightIncrement;
+        AddFrame(out, Interpolate(data, position), gains);
+        gains = AddGains(gains, increments);
         out += 2;
         position += delta;
     }
-    voice.currentLeftVolume = GainToVolume(left);
-    voice.currentRightVolume = GainToVolume(right);
+    voice.currentLeftVolume = GainToVolume(LeftGain(gains));
+    voice.currentRightVolume = GainToVolume(RightGain(gains));
     voice.rampFramesLeft -= frames;
     return position;
 }
