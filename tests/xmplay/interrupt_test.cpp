@@ -20,11 +20,12 @@ TEST(Interrupt, StopsRenderingWithACompleteFile) {
     const auto path = std::filesystem::temp_directory_path() / "xmplay_interrupt_test.wav";
     CatchInterrupts();
     std::int64_t written = 0;
-    auto interruptAfterFirstBlock = [&](std::int64_t frames) {
+    auto interruptAfterFirstBlock = [&](std::int64_t frames, const RowPosition&) {
         written = frames;
         std::raise(SIGINT);
     };
-    EXPECT_EQ(RenderToWav(song.get(), 44100, 44100, path, interruptAfterFirstBlock),
+    EXPECT_EQ(RenderToWav(song.get(), 44100, {.frameLimit = 44100, .stopAtSongEnd = false}, path,
+                          interruptAfterFirstBlock),
               RenderResult::Interrupted);
     EXPECT_TRUE(Interrupted());
     EXPECT_EQ(written, 884);

@@ -65,7 +65,12 @@ void ExpectWavHeader(const std::vector<std::uint8_t>& wav, std::int32_t rate,
     EXPECT_EQ(wav.size(), HeaderBytes + frameCount * 4);
 }
 
-const RenderProgress NoProgress = [](std::int64_t) {};
+const RenderProgress NoProgress = [](std::int64_t, const RowPosition&) {};
+
+// Exactly frameCount frames, the song's end or not.
+RenderLength Frames(std::int64_t frameCount) {
+    return {.frameLimit = frameCount, .stopAtSongEnd = false};
+}
 
 // What the player renders into its looping buffer before the device starts: its first
 // bufferFrames frames, block after block. The virtual clock keeps the fill thread from touching
@@ -91,7 +96,8 @@ TEST(RenderToWav, WritesTheFramesThePlayerRendersBlockAfterBlock) {
         // Not a whole number of blocks.
         const std::int64_t frames = std::int64_t(reference.size() / 2) - 123;
         const auto path = TempWav("reference");
-        ASSERT_EQ(RenderToWav(song.get(), rate, frames, path, NoProgress), RenderResult::Done);
+        ASSERT_EQ(RenderToWav(song.get(), rate, Frames(frames), path, NoProgress),
+                  RenderResult::Done);
 
         std::vector<std::uint8_t> wav = ReadBytes(path);
         ExpectWavHeader(wav, rate, frames);
@@ -108,7 +114,8 @@ TEST(RenderToWav, HoldsExactlyTheFramesAskedForAtAnyRate) {
     for (std::int32_t rate : {8000, 22050, 44100, 48000, 192000}) {
         for (std::int64_t frames : {std::int64_t{1}, std::int64_t{BlockFramesForRate(rate)},
                                     std::int64_t{rate} * 7 / 3}) {
-            ASSERT_EQ(RenderToWav(song.get(), rate, frames, path, NoProgress), RenderResult::Done);
+            ASSERT_EQ(RenderToWav(song.get(), rate, Frames(frames), path, NoProgress),
+                      RenderResult::Done);
             ExpectWavHeader(ReadBytes(path), rate, frames);
         }
     }
@@ -119,14 +126,15 @@ TEST(RenderToWav, ReportsProgressAfterEachBlock) {
     OwnedSong song = LoadXm(WriteXm(XmModule{}));
     std::vector<std::int64_t> reported;
     const auto path = TempWav("progress");
-    RenderToWav(song.get(), Rate, 2000, path, [&](std::int64_t n) { reported.push_back(n); });
+    RenderToWav(song.get(), Rate, Frames(2000), path,
+                [&](std::int64_t n, const RowPosition&) { reported.push_back(n); });
     EXPECT_EQ(reported, (std::vector<std::int64_t>{884, 1768, 2000}));
     std::filesystem::remove(path);
 }
 
 TEST(RenderToWav, FailsWhenTheFileCannotBeCreated) {
     OwnedSong song = LoadXm(WriteXm(XmModule{}));
-    EXPECT_EQ(RenderToWav(song.get(), Rate, 10, "/nonexistent-dir/out.wav", NoProgress),
+    EXPECT_EQ(RenderToWav(song.get(), Rate, Frames(10), "/nonexistent-dir/out.wav", NoProgress),
               RenderResult::CannotCreate);
 }
 
@@ -142,6 +150,7 @@ std::vector<std::string> CorpusModules() {
 
 class CorpusRender : public ::testing::TestWithParam<std::string> {};
 
+// The song's end as rendering finds it is where following the song without the mixer finds it.
 TEST_P(CorpusRender, RendersTheWholeSong) {
     ModuleBytes bytes;
     OwnedSong song = LoadCorpusModule(GetParam(), bytes);
@@ -151,7 +160,8 @@ TEST_P(CorpusRender, RendersTheWholeSong) {
     ASSERT_TRUE(end);
     EXPECT_GT(*end, Rate);
     const auto path = TempWav(GetParam());
-    ASSERT_EQ(RenderToWav(song.get(), Rate, *end, path, NoProgress), RenderResult::Done);
+    RenderLength wholeSong{.frameLimit = std::int64_t{3600} * Rate, .stopAtSongEnd = true};
+    ASSERT_EQ(RenderToWav(song.get(), Rate, wholeSong, path, NoProgress), RenderResult::Done);
     ExpectWavHeader(ReadBytes(path), Rate, *end);
     std::filesystem::remove(path);
 }

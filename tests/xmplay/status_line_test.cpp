@@ -38,9 +38,4 @@ TEST(StatusLine, PlayStatusShowsPositionTempoAndProgress) {
                                         "bpm 125  [######------------------]");
 }
 
-TEST(StatusLine, RenderProgress) {
-    EXPECT_EQ(FormatRenderProgress(30 * 8000, 120 * 8000, 8000),
-              "rendering 0:30 / 2:00  [######------------------]   25%");
-}
-
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "platform/wave_output.h"
 #include "player/audio_output.h"
-#include "player/engine.h"
 #include "player/player.h"
 #include "sdl2_audio.h"
 #include "tools/xmplay/exit_status.h"
@@ -10,6 +9,7 @@
 #include "tools/xmplay/live_timeline.h"
 #include "tools/xmplay/status_line.h"
 #include "tools/xmplay/terminal_line.h"
+#include "tools/xmplay/tick_hook.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -25,13 +25,6 @@ namespace xmplay {
 namespace {
 
 constexpr std::int64_t DisplayMs = 50;
-
-// The Song's tickCallback while it plays here; runs on the fill thread.
-LiveTimeline* timeline;
-
-void TrackedSongTick(Song* song) {
-    timeline->Tick(song);
-}
 
 // Frames the device has played since SongPlay started it. Polled far more often than the 32-bit
 // byte counter wraps.
@@ -58,7 +51,6 @@ class Playback {
     ~Playback() {
         SongStop(song_);
         SoundClose();
-        song_->tickCallback = SongTick;
     }
 
   private:
@@ -108,9 +100,9 @@ int PlayLive(Song* song, const Options& options, std::optional<std::int64_t> sto
     if (!OpenAudioDevice(options.rate))
         return Fail(platform::WaveOutputProblem());
 
+    // The fill thread notes each row as it renders it.
     LiveTimeline rows;
-    timeline = &rows;
-    song->tickCallback = TrackedSongTick;
+    TickHook hook(song, [&rows](Song* played) { rows.Tick(played); });
     Playback playback(song);
     if (!SongPlay(song))
         return Fail("cannot start playing: out of memory or threads");

@@ -37,11 +37,16 @@ struct SongDeleter {
 };
 using SongPointer = std::unique_ptr<Song, SongDeleter>;
 
-// Where playback stops: the song's end unless it loops, cut to the time limit; nullopt: never.
-std::optional<std::int64_t> StopFrame(Song* song, const Options& options) {
-    std::optional<std::int64_t> limit;
-    if (options.seconds)
-        limit = std::llround(*options.seconds * options.rate);
+std::optional<std::int64_t> TimeLimit(const Options& options) {
+    if (!options.seconds)
+        return std::nullopt;
+    return std::llround(*options.seconds * options.rate);
+}
+
+// Where live playback stops: the song's end unless it loops, cut to the time limit; nullopt:
+// never.
+std::optional<std::int64_t> LiveStopFrame(Song* song, const Options& options) {
+    std::optional<std::int64_t> limit = TimeLimit(options);
     if (options.loop)
         return limit;
     std::int64_t searchFrames = limit.value_or(MaxSearchSeconds * options.rate);
@@ -54,21 +59,30 @@ int PrintInfo(const ModuleBytes& bytes, Song* song, const Options& options) {
     return ExitDone;
 }
 
-int Render(Song* song, const Options& options, std::int64_t frames) {
-    if (frames > WavWriter::MaxFrames)
+int Render(Song* song, const Options& options) {
+    std::optional<std::int64_t> limit = TimeLimit(options);
+    if (limit && *limit > WavWriter::MaxFrames)
         return Fail(ExitUsage,
                     "too long for a WAV file at " + std::to_string(options.rate) + " Hz: at most " +
                         std::to_string(WavWriter::MaxFrames / options.rate) + " seconds");
+    // The song's end is found as it is rendered; a song that never repeats itself ends with the
+    // file's room.
+    RenderLength length{.frameLimit = limit.value_or(WavWriter::MaxFrames),
+                        .stopAtSongEnd = !options.loop};
     TerminalLine line(!options.quiet, TerminalLine::Streams::ErrorOnly);
     auto shown = std::chrono::steady_clock::now();
-    auto progress = [&](std::int64_t written) {
+    auto progress = [&](std::int64_t written, const RowPosition& row) {
         auto now = std::chrono::steady_clock::now();
-        if (now - shown < std::chrono::milliseconds(100) && written < frames)
+        if (!line.Shown() || now - shown < std::chrono::milliseconds(100))
             return;
         shown = now;
-        line.Show(FormatRenderProgress(written, frames, options.rate));
+        line.Show("rendering " + FormatPlayStatus({.frame = written,
+                                                   .totalFrames = limit,
+                                                   .rate = options.rate,
+                                                   .row = row,
+                                                   .songLength = song->songLength}));
     };
-    switch (RenderToWav(song, options.rate, frames, options.outputPath, progress)) {
+    switch (RenderToWav(song, options.rate, length, options.outputPath, progress)) {
     case RenderResult::Done:
         return ExitDone;
     case RenderResult::Interrupted:
@@ -96,11 +110,10 @@ int Run(const Options& options) {
     UsePlaybackRate(options.rate);
     if (options.info)
         return PrintInfo(bytes, song.get(), options);
-    std::optional<std::int64_t> stop = StopFrame(song.get(), options);
     CatchInterrupts();
     if (!options.outputPath.empty())
-        return Render(song.get(), options, *stop);
-    return PlayLive(song.get(), options, stop);
+        return Render(song.get(), options);
+    return PlayLive(song.get(), options, LiveStopFrame(song.get(), options));
 }
 
 } // namespace

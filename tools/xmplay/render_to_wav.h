@@ -3,6 +3,7 @@
 #pragma once
 
 #include "player/song.h"
+#include "tools/xmplay/song_tracker.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,13 +13,17 @@ namespace xmplay {
 
 enum class RenderResult { Done, Interrupted, CannotCreate, WriteFailed };
 
-// Called after each block with the frames written so far.
-using RenderProgress = std::function<void(std::int64_t framesWritten)>;
+// Called after each block with the frames written so far and the row rendered last.
+using RenderProgress = std::function<void(std::int64_t framesWritten, const RowPosition& row)>;
 
-// Writes the first frameCount frames of the Song at rate Hz to path, restarting the Song's play
-// state, channels and voices first. Stops early when interrupted; the file is complete either
-// way.
-RenderResult RenderToWav(Song* song, std::int32_t rate, std::int64_t frameCount,
+struct RenderLength {
+    std::int64_t frameLimit; // the most frames written
+    bool stopAtSongEnd;      // stop earlier, where the song would repeat itself
+};
+
+// Writes the Song at rate Hz to path, restarting the Song's play state, channels and voices
+// first. Stops early when interrupted; the file is complete either way.
+RenderResult RenderToWav(Song* song, std::int32_t rate, RenderLength length,
                          const std::string& path, const RenderProgress& progress);
 
 } // namespace xmplay

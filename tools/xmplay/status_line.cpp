@@ -43,12 +43,4 @@ std::string FormatPlayStatus(const PlayStatus& status) {
     return text;
 }
 
-std::string FormatRenderProgress(std::int64_t frame, std::int64_t totalFrames, std::int32_t rate) {
-    double fraction = Fraction(frame, totalFrames);
-    char text[32];
-    std::snprintf(text, sizeof text, "  %3d%%", static_cast<int>(fraction * 100.0));
-    return "rendering " + FormatTime(frame, rate) + " / " + FormatTime(totalFrames, rate) + "  " +
-           ProgressBar(fraction, BarWidth) + text;
-}
-
 } // namespace xmplay

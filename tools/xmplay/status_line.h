@@ -27,7 +27,4 @@ struct PlayStatus {
 // stop frame the bar shows the order position within the song.
 std::string FormatPlayStatus(const PlayStatus& status);
 
-// "rendering 1:23 / 3:12  [####------]  43%"
-std::string FormatRenderProgress(std::int64_t frame, std::int64_t totalFrames, std::int32_t rate);
-
 } // namespace xmplay
