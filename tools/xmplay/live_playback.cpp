@@ -3,10 +3,10 @@
 #include "platform/wave_output.h"
 #include "player/audio_output.h"
 #include "player/player.h"
-#include "sdl2_audio.h"
 #include "tools/xmplay/exit_status.h"
 #include "tools/xmplay/interrupt.h"
 #include "tools/xmplay/live_timeline.h"
+#include "tools/xmplay/sdl_audio_loader.h"
 #include "tools/xmplay/status_line.h"
 #include "tools/xmplay/terminal_line.h"
 #include "tools/xmplay/tick_hook.h"
@@ -82,11 +82,16 @@ class SilencedStandardError {
     int saved_;
 };
 
-bool OpenAudioDevice(std::int32_t rate) {
-    platform::UseSdl2Audio();
+// One line saying why, when there is none.
+std::optional<std::string> OpenAudioDevice(std::int32_t rate) {
+    std::string why;
+    if (!UseSdlAudio(why))
+        return why;
     platform::SelectWaveOutput(platform::WaveOutput::AudioDeviceOnly);
     SilencedStandardError silenced;
-    return SoundInit(rate, 0) != 0;
+    if (!SoundInit(rate, 0))
+        return platform::WaveOutputProblem();
+    return std::nullopt;
 }
 
 int Fail(const std::string& message) {
@@ -97,8 +102,8 @@ int Fail(const std::string& message) {
 } // namespace
 
 int PlayLive(Song* song, const Options& options, std::optional<std::int64_t> stopFrame) {
-    if (!OpenAudioDevice(options.rate))
-        return Fail(platform::WaveOutputProblem());
+    if (auto problem = OpenAudioDevice(options.rate))
+        return Fail(*problem);
 
     // The fill thread notes each row as it renders it.
     LiveTimeline rows;
