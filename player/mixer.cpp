@@ -262,6 +262,10 @@ void MixVoice(MixerVoice& voice, float* out, std::int32_t frameCount) {
                 reachesEnd = false;
             }
             position = MixRampedRun(voice, out, frames, sample.data, position, delta);
+        } else if (voice.leftVolume == 0 && voice.rightVolume == 0) {
+            // A silent voice only moves on: adding its zero products would leave every sum as it
+            // is (the sums start at +0 and never become -0).
+            position += frames * delta;
         } else {
             const float left = static_cast<float>(voice.leftVolume) * ByteToGain;
             const float right = static_cast<float>(voice.rightVolume) * ByteToGain;
