@@ -9,6 +9,10 @@ int IntroSetup() {
     return 1;
 }
 
-int IntroFrame() { return 1; }
+int IntroFrame() {
+    return 1;
+}
 
-int IntroShutdown() { return 1; }
+int IntroShutdown() {
+    return 1;
+}

@@ -76,6 +76,14 @@ std::uint8_t AbandonPlay() {
     return 0;
 }
 
+// Silent voices with a step of exactly 1.0.
+void ClearVoices() {
+    for (MixerVoice& voice : voices) {
+        voice = MixerVoice{};
+        voice.stepWhole = 1;
+    }
+}
+
 // The first ticks wait for nothing: the whole buffer is rendered before the device starts.
 void RenderWholeBuffer() {
     fillIndex = 0;
@@ -107,10 +115,7 @@ std::uint8_t SoundInit(std::int32_t rate, std::int32_t) {
     bufferFrames = (bufferMs / 20) * blockFrames * 2;
     rampLength = rate * 128 / 44100;
     rampStep = 1.0f / static_cast<float>(rampLength);
-    for (MixerVoice& voice : voices) {
-        voice = MixerVoice{};
-        voice.stepWhole = 1;
-    }
+    ClearVoices();
     return 1;
 }
 
@@ -136,6 +141,8 @@ std::uint8_t SongPlay(Song* song) {
         waveOutReset(waveOut);
         ReleasePcmBuffer();
     }
+    // No voice goes on with an earlier Song's samples, which may have been freed since.
+    ClearVoices();
     SongResetPlayState(song);
     currentSong = song;
     if (!AllocatePcmBuffer() || !AllocateMixBuffer())

@@ -24,7 +24,9 @@ extern std::atomic<std::uint8_t> stopRequested;
 extern std::atomic<std::uint8_t> mixing;
 extern std::atomic<std::uint8_t> fillThreadFinished;
 
-inline std::int32_t BlockCount() { return bufferFrames / blockFrames; }
+inline std::int32_t BlockCount() {
+    return bufferFrames / blockFrames;
+}
 
 // Renders block fillIndex of currentSong, then moves fillIndex on to the next block.
 void FillBlock();

@@ -7,7 +7,9 @@ bool NoDisplay(std::string& why) {
     why = "no display backend was started";
     return false;
 }
-bool NoMode(int, int, int) { return false; }
+bool NoMode(int, int, int) {
+    return false;
+}
 void Nothing() {}
 void NoPresent(const platform::Frame&) {}
 void NoCursor(bool) {}
@@ -15,8 +17,8 @@ void NoWindow(HWND, const char*, int, int) {}
 void NoWindowToClose(HWND) {}
 
 const platform::Backend noBackend = {
-    "none", NoDisplay, NoMode, Nothing, NoPresent, NoCursor, Nothing,
-    Nothing, Nothing, NoWindow, NoWindowToClose,
+    "none",  NoDisplay, NoMode,  Nothing,  NoPresent,       NoCursor,
+    Nothing, Nothing,   Nothing, NoWindow, NoWindowToClose,
 };
 
 const platform::Backend* current = &noBackend;
@@ -25,8 +27,12 @@ const platform::Backend* current = &noBackend;
 
 namespace platform {
 
-const Backend& CurrentBackend() { return *current; }
+const Backend& CurrentBackend() {
+    return *current;
+}
 
-void UseBackend(const Backend& backend) { current = &backend; }
+void UseBackend(const Backend& backend) {
+    current = &backend;
+}
 
 } // namespace platform

@@ -15,7 +15,9 @@ const char arrowCursor = 0; // its address is the arrow's handle
 
 namespace platform {
 
-void ResetCursor() { displayCount = 0; }
+void ResetCursor() {
+    displayCount = 0;
+}
 
 } // namespace platform
 

@@ -10,7 +10,9 @@ platform::testing::DefWindowProcSpy spy;
 
 namespace platform::testing {
 
-void SpyOnDefWindowProc(DefWindowProcSpy newSpy) { spy = std::move(newSpy); }
+void SpyOnDefWindowProc(DefWindowProcSpy newSpy) {
+    spy = std::move(newSpy);
+}
 
 } // namespace platform::testing
 

@@ -37,7 +37,8 @@ bool IsIconGroup(const platform::ResourceData& resource) {
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
     if (instance == nullptr)
         return StandardIcon(name);
-    const platform::ResourceData* group = platform::FindModuleResource(instance, RT_GROUP_ICON, name);
+    const platform::ResourceData* group =
+        platform::FindModuleResource(instance, RT_GROUP_ICON, name);
     if (group == nullptr || !IsIconGroup(*group))
         return nullptr;
     return reinterpret_cast<HICON>(const_cast<platform::ResourceData*>(group));

@@ -42,7 +42,8 @@ namespace platform {
 void DiscardMessagesFor(HWND window) {
     std::lock_guard lock(queuesMutex);
     for (auto& [thread, queue] : queues)
-        std::erase_if(queue.posted, [window](const MSG& message) { return message.hwnd == window; });
+        std::erase_if(queue.posted,
+                      [window](const MSG& message) { return message.hwnd == window; });
 }
 
 bool TakeIdleMark() {
@@ -92,7 +93,9 @@ BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT filterMin, UINT filter
 }
 
 // Nothing in the program reads character messages, so none are made.
-BOOL WINAPI TranslateMessage(const MSG*) { return FALSE; }
+BOOL WINAPI TranslateMessage(const MSG*) {
+    return FALSE;
+}
 
 LRESULT WINAPI DispatchMessageA(const MSG* message) {
     if (message == nullptr)
@@ -112,7 +115,8 @@ BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             return FALSE;
         thread = record->owner;
     }
-    Post(thread, {window, message, wParam, lParam, static_cast<DWORD>(platform::ClockNow()), {0, 0}});
+    Post(thread,
+         {window, message, wParam, lParam, static_cast<DWORD>(platform::ClockNow()), {0, 0}});
     return TRUE;
 }
 

@@ -73,7 +73,8 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE
 
 BOOL WINAPI SetThreadPriority(HANDLE handle, int priority) {
     auto object = Find(handle);
-    if (!object || (priority != THREAD_PRIORITY_NORMAL && priority != THREAD_PRIORITY_TIME_CRITICAL))
+    if (!object ||
+        (priority != THREAD_PRIORITY_NORMAL && priority != THREAD_PRIORITY_TIME_CRITICAL))
         return FALSE;
     if (priority == THREAD_PRIORITY_TIME_CRITICAL)
         platform::RaiseToTimeCritical(object->thread.native_handle(), object->threadId);

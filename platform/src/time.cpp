@@ -11,4 +11,6 @@ DWORD WINAPI GetTickCount() {
     return static_cast<DWORD>(platform::ClockNow());
 }
 
-void WINAPI Sleep(DWORD milliseconds) { platform::ClockSleep(milliseconds); }
+void WINAPI Sleep(DWORD milliseconds) {
+    platform::ClockSleep(milliseconds);
+}

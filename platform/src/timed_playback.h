@@ -19,9 +19,9 @@ class TimedPlayback {
   private:
     WaveFormat format;
     bool playing = false;
-    std::uint64_t startTime = 0;     // clock milliseconds at Play
-    std::uint64_t totalBytes = 0;    // the loop's length times its count
-    std::uint64_t stoppedAt = 0;     // bytes played when stopped
+    std::uint64_t startTime = 0;  // clock milliseconds at Play
+    std::uint64_t totalBytes = 0; // the loop's length times its count
+    std::uint64_t stoppedAt = 0;  // bytes played when stopped
 };
 
 } // namespace platform

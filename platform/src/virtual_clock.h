@@ -35,7 +35,7 @@ class VirtualClock {
     std::mutex mutex;
     std::condition_variable timeChanged;
     std::uint64_t now;
-    int running = 0;                      // enrolled threads that are not waiting
+    int running = 0;                        // enrolled threads that are not waiting
     std::multiset<std::uint64_t> wakeTimes; // one per waiting thread
 };
 

@@ -16,7 +16,7 @@ struct WaveOut {
     std::mutex mutex;
     platform::OpenWaveDevice opened;
     platform::WaveFormat format;
-    WAVEHDR* playing = nullptr; // the header in the queue, if any
+    WAVEHDR* playing = nullptr;     // the header in the queue, if any
     std::uint64_t playingBytes = 0; // its bytes times its loops
     bool counting = false;          // the device's count belongs to the position
     std::uint64_t positionBase = 0; // bytes of earlier headers since open or reset
@@ -32,9 +32,10 @@ WaveOut* Find(HWAVEOUT handle) {
 }
 
 bool IsSupported(const WAVEFORMATEX& format) {
-    return format.wFormatTag == WAVE_FORMAT_PCM && (format.nChannels == 1 || format.nChannels == 2) &&
-           format.wBitsPerSample == 16 && format.nBlockAlign == format.nChannels * 2 &&
-           format.nSamplesPerSec >= 8000 && format.nSamplesPerSec <= 192000 &&
+    return format.wFormatTag == WAVE_FORMAT_PCM &&
+           (format.nChannels == 1 || format.nChannels == 2) && format.wBitsPerSample == 16 &&
+           format.nBlockAlign == format.nChannels * 2 && format.nSamplesPerSec >= 8000 &&
+           format.nSamplesPerSec <= 192000 &&
            format.nAvgBytesPerSec == format.nSamplesPerSec * format.nBlockAlign;
 }
 
@@ -50,8 +51,45 @@ void Refresh(WaveOut& waveOut) {
     waveOut.playing = nullptr;
 }
 
+bool IsHeader(const WAVEHDR* header, UINT headerSize) {
+    return header != nullptr && headerSize == sizeof(WAVEHDR);
+}
+
 bool LoopsItself(const WAVEHDR& header) {
     return (header.dwFlags & WHDR_BEGINLOOP) && (header.dwFlags & WHDR_ENDLOOP);
+}
+
+// Plays the header from its start; the device's count so far joins the position.
+void Start(WaveOut& waveOut, WAVEHDR& header) {
+    std::uint32_t frameBytes = waveOut.format.frameBytes;
+    platform::WaveLoop loop{reinterpret_cast<const std::uint8_t*>(header.lpData),
+                            header.dwBufferLength / frameBytes * frameBytes,
+                            LoopsItself(header) && header.dwLoops > 0 ? header.dwLoops : 1};
+    header.dwFlags = (header.dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
+    waveOut.positionBase += DevicePlayedBytes(waveOut);
+    waveOut.playing = &header;
+    waveOut.playingBytes = std::uint64_t{loop.length} * loop.loops;
+    waveOut.counting = true;
+    waveOut.opened.device->Play(waveOut.opened.state, loop);
+    Refresh(waveOut); // a buffer of less than a frame is done at once
+}
+
+// Runs `call` on the open device with its lock held and its header brought up to date.
+template <typename Call> MMRESULT OnDevice(HWAVEOUT handle, Call call) {
+    WaveOut* waveOut = Find(handle);
+    if (waveOut == nullptr)
+        return MMSYSERR_INVALHANDLE;
+    std::lock_guard lock(waveOut->mutex);
+    Refresh(*waveOut);
+    return call(*waveOut);
+}
+
+void Forget(WaveOut* waveOut) {
+    {
+        std::lock_guard lock(handlesMutex);
+        openDevices.erase(waveOut);
+    }
+    delete waveOut;
 }
 
 } // namespace
@@ -82,99 +120,73 @@ MMRESULT WINAPI waveOutOpen(LPHWAVEOUT handle, UINT deviceId, LPCWAVEFORMATEX fo
 }
 
 MMRESULT WINAPI waveOutClose(HWAVEOUT handle) {
-    WaveOut* waveOut = Find(handle);
-    if (waveOut == nullptr)
-        return MMSYSERR_INVALHANDLE;
-    {
-        std::lock_guard lock(waveOut->mutex);
-        Refresh(*waveOut);
-        if (waveOut->playing != nullptr)
+    MMRESULT result = OnDevice(handle, [](WaveOut& waveOut) -> MMRESULT {
+        if (waveOut.playing != nullptr)
             return WAVERR_STILLPLAYING;
-        waveOut->opened.device->Close(waveOut->opened.state);
-    }
-    std::lock_guard lock(handlesMutex);
-    openDevices.erase(waveOut);
-    delete waveOut;
-    return MMSYSERR_NOERROR;
+        waveOut.opened.device->Close(waveOut.opened.state);
+        return MMSYSERR_NOERROR;
+    });
+    if (result == MMSYSERR_NOERROR)
+        Forget(reinterpret_cast<WaveOut*>(handle));
+    return result;
 }
 
 MMRESULT WINAPI waveOutPrepareHeader(HWAVEOUT handle, LPWAVEHDR header, UINT headerSize) {
-    if (Find(handle) == nullptr)
-        return MMSYSERR_INVALHANDLE;
-    if (header == nullptr || headerSize != sizeof(WAVEHDR) || header->lpData == nullptr)
-        return MMSYSERR_INVALPARAM;
-    header->dwFlags |= WHDR_PREPARED;
-    return MMSYSERR_NOERROR;
+    return OnDevice(handle, [header, headerSize](WaveOut&) -> MMRESULT {
+        if (!IsHeader(header, headerSize) || header->lpData == nullptr)
+            return MMSYSERR_INVALPARAM;
+        header->dwFlags |= WHDR_PREPARED;
+        return MMSYSERR_NOERROR;
+    });
 }
 
 MMRESULT WINAPI waveOutUnprepareHeader(HWAVEOUT handle, LPWAVEHDR header, UINT headerSize) {
-    WaveOut* waveOut = Find(handle);
-    if (waveOut == nullptr)
-        return MMSYSERR_INVALHANDLE;
-    if (header == nullptr || headerSize != sizeof(WAVEHDR))
-        return MMSYSERR_INVALPARAM;
-    std::lock_guard lock(waveOut->mutex);
-    Refresh(*waveOut);
-    if (header->dwFlags & WHDR_INQUEUE)
-        return WAVERR_STILLPLAYING;
-    header->dwFlags &= ~WHDR_PREPARED;
-    return MMSYSERR_NOERROR;
+    return OnDevice(handle, [header, headerSize](WaveOut&) -> MMRESULT {
+        if (!IsHeader(header, headerSize))
+            return MMSYSERR_INVALPARAM;
+        if (header->dwFlags & WHDR_INQUEUE)
+            return WAVERR_STILLPLAYING;
+        header->dwFlags &= ~WHDR_PREPARED;
+        return MMSYSERR_NOERROR;
+    });
 }
 
 MMRESULT WINAPI waveOutWrite(HWAVEOUT handle, LPWAVEHDR header, UINT headerSize) {
-    WaveOut* waveOut = Find(handle);
-    if (waveOut == nullptr)
-        return MMSYSERR_INVALHANDLE;
-    if (header == nullptr || headerSize != sizeof(WAVEHDR))
-        return MMSYSERR_INVALPARAM;
-    if (!(header->dwFlags & WHDR_PREPARED))
-        return WAVERR_UNPREPARED;
-    std::lock_guard lock(waveOut->mutex);
-    Refresh(*waveOut);
-    if (header->dwFlags & WHDR_INQUEUE)
-        return WAVERR_STILLPLAYING;
-    // The system plays one buffer at a time; it never queues a second.
-    if (waveOut->playing != nullptr)
-        return MMSYSERR_NOTSUPPORTED;
-    std::uint32_t frameBytes = waveOut->format.frameBytes;
-    platform::WaveLoop loop{reinterpret_cast<const std::uint8_t*>(header->lpData),
-                            header->dwBufferLength / frameBytes * frameBytes,
-                            LoopsItself(*header) && header->dwLoops > 0 ? header->dwLoops : 1};
-    header->dwFlags = (header->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
-    waveOut->positionBase += DevicePlayedBytes(*waveOut);
-    waveOut->playing = header;
-    waveOut->playingBytes = std::uint64_t{loop.length} * loop.loops;
-    waveOut->counting = true;
-    waveOut->opened.device->Play(waveOut->opened.state, loop);
-    Refresh(*waveOut); // a buffer of less than a frame is done at once
-    return MMSYSERR_NOERROR;
+    return OnDevice(handle, [header, headerSize](WaveOut& waveOut) -> MMRESULT {
+        if (!IsHeader(header, headerSize))
+            return MMSYSERR_INVALPARAM;
+        if (!(header->dwFlags & WHDR_PREPARED))
+            return WAVERR_UNPREPARED;
+        if (header->dwFlags & WHDR_INQUEUE)
+            return WAVERR_STILLPLAYING;
+        // The system plays one buffer at a time; it never queues a second.
+        if (waveOut.playing != nullptr)
+            return MMSYSERR_NOTSUPPORTED;
+        Start(waveOut, *header);
+        return MMSYSERR_NOERROR;
+    });
 }
 
 MMRESULT WINAPI waveOutReset(HWAVEOUT handle) {
-    WaveOut* waveOut = Find(handle);
-    if (waveOut == nullptr)
-        return MMSYSERR_INVALHANDLE;
-    std::lock_guard lock(waveOut->mutex);
-    waveOut->opened.device->Stop(waveOut->opened.state);
-    if (waveOut->playing != nullptr)
-        waveOut->playing->dwFlags = (waveOut->playing->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
-    waveOut->playing = nullptr;
-    waveOut->counting = false;
-    waveOut->positionBase = 0;
-    return MMSYSERR_NOERROR;
+    return OnDevice(handle, [](WaveOut& waveOut) -> MMRESULT {
+        waveOut.opened.device->Stop(waveOut.opened.state);
+        if (waveOut.playing != nullptr)
+            waveOut.playing->dwFlags = (waveOut.playing->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
+        waveOut.playing = nullptr;
+        waveOut.counting = false;
+        waveOut.positionBase = 0;
+        return MMSYSERR_NOERROR;
+    });
 }
 
 MMRESULT WINAPI waveOutGetPosition(HWAVEOUT handle, LPMMTIME time, UINT timeSize) {
-    WaveOut* waveOut = Find(handle);
-    if (waveOut == nullptr)
-        return MMSYSERR_INVALHANDLE;
-    if (time == nullptr || timeSize < sizeof(MMTIME))
-        return MMSYSERR_INVALPARAM;
-    std::lock_guard lock(waveOut->mutex);
-    Refresh(*waveOut);
-    // Bytes are the only format kept; a request for another gets bytes, as Windows does for the
-    // formats a driver lacks.
-    time->wType = TIME_BYTES;
-    time->u.cb = static_cast<DWORD>(waveOut->positionBase + DevicePlayedBytes(*waveOut));
-    return MMSYSERR_NOERROR;
+    return OnDevice(handle, [time, timeSize](WaveOut& waveOut) -> MMRESULT {
+        if (time == nullptr || timeSize < sizeof(MMTIME))
+            return MMSYSERR_INVALPARAM;
+        // Bytes are the only format kept; a request for another gets bytes, as Windows does for
+        // the formats a driver lacks.
+        time->wType = TIME_BYTES;
+        time->u.cb = static_cast<DWORD>(waveOut.positionBase + DevicePlayedBytes(waveOut));
+        return MMSYSERR_NOERROR;
+    });
 }

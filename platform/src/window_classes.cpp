@@ -1,5 +1,6 @@
 // RegisterClassExA and the table of registered window classes.
 #include "faults.h"
+#include "platform/testing/window_inspection.h"
 #include "windowing.h"
 
 #include <mutex>
@@ -12,7 +13,7 @@ namespace {
 struct WindowClass {
     std::string name;
     ATOM atom;
-    WNDPROC procedure;
+    WNDCLASSEXA settings;
 };
 
 std::mutex classesMutex;
@@ -31,16 +32,26 @@ const WindowClass* FindClass(LPCSTR name) {
     return nullptr;
 }
 
+// The settings of a registered class, copied under the lock; the name points at our copy.
+std::optional<WNDCLASSEXA> ClassSettings(LPCSTR name) {
+    if (name == nullptr)
+        return std::nullopt;
+    std::lock_guard lock(classesMutex);
+    const WindowClass* found = FindClass(name);
+    if (found == nullptr)
+        return std::nullopt;
+    WNDCLASSEXA settings = found->settings;
+    settings.lpszClassName = found->name.c_str();
+    return settings;
+}
+
 } // namespace
 
 namespace platform {
 
 WNDPROC FindClassProcedure(LPCSTR className) {
-    if (className == nullptr)
-        return nullptr;
-    std::lock_guard lock(classesMutex);
-    const WindowClass* found = FindClass(className);
-    return found == nullptr ? nullptr : found->procedure;
+    auto settings = ClassSettings(className);
+    return settings ? settings->lpfnWndProc : nullptr;
 }
 
 void ForgetWindowClasses() {
@@ -49,6 +60,14 @@ void ForgetWindowClasses() {
 }
 
 } // namespace platform
+
+namespace platform::testing {
+
+std::optional<WNDCLASSEXA> RegisteredClass(LPCSTR className) {
+    return ClassSettings(className);
+}
+
+} // namespace platform::testing
 
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* windowClass) {
     if (platform::CallFails("RegisterClassExA"))
@@ -61,6 +80,6 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* windowClass) {
     if (FindClass(windowClass->lpszClassName) != nullptr)
         return 0; // already registered
     ATOM atom = nextAtom++;
-    classes.push_back({windowClass->lpszClassName, atom, windowClass->lpfnWndProc});
+    classes.push_back({windowClass->lpszClassName, atom, *windowClass});
     return atom;
 }

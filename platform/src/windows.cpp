@@ -1,15 +1,18 @@
 // Windows: creation (WM_CREATE), destruction (WM_DESTROY) and their client area.
 #include "backend.h"
 #include "faults.h"
+#include "platform/testing/window_inspection.h"
 #include "windowing.h"
 
 #include <map>
 #include <mutex>
+#include <string>
 
 namespace {
 
 struct Window {
     platform::WindowRecord record;
+    platform::testing::CreatedWindow creation;
     bool destroying = false;
 };
 
@@ -17,11 +20,12 @@ std::mutex windowsMutex;
 std::map<HWND, Window> windows;
 std::uintptr_t nextHandle = 0x10010; // handles are never reused, so a stale one stays invalid
 
-HWND AddWindow(const platform::WindowRecord& record) {
+HWND AddWindow(const platform::WindowRecord& record,
+               const platform::testing::CreatedWindow& creation) {
     std::lock_guard lock(windowsMutex);
     HWND handle = reinterpret_cast<HWND>(nextHandle);
     nextHandle += 0x10;
-    windows[handle] = {record};
+    windows[handle] = {record, creation};
     return handle;
 }
 
@@ -35,6 +39,15 @@ bool BeginDestroy(HWND window) {
     return true;
 }
 
+// One part of a live window, copied under the lock.
+template <typename Part> std::optional<Part> CopyOfWindowPart(HWND window, Part Window::*part) {
+    std::lock_guard lock(windowsMutex);
+    auto found = windows.find(window);
+    if (found == windows.end())
+        return std::nullopt;
+    return found->second.*part;
+}
+
 void RemoveWindow(HWND window) {
     std::lock_guard lock(windowsMutex);
     windows.erase(window);
@@ -45,11 +58,7 @@ void RemoveWindow(HWND window) {
 namespace platform {
 
 std::optional<WindowRecord> FindWindowRecord(HWND window) {
-    std::lock_guard lock(windowsMutex);
-    auto found = windows.find(window);
-    if (found == windows.end())
-        return std::nullopt;
-    return found->second.record;
+    return CopyOfWindowPart(window, &Window::record);
 }
 
 void ForgetWindows() {
@@ -59,6 +68,14 @@ void ForgetWindows() {
 
 } // namespace platform
 
+namespace platform::testing {
+
+std::optional<CreatedWindow> InspectWindow(HWND window) {
+    return CopyOfWindowPart(window, &Window::creation);
+}
+
+} // namespace platform::testing
+
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
                             int y, int width, int height, HWND parent, HMENU menu,
                             HINSTANCE instance, LPVOID param) {
@@ -67,10 +84,13 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     WNDPROC procedure = platform::FindClassProcedure(className);
     if (procedure == nullptr || width < 0 || height < 0)
         return nullptr;
-    HWND window = AddWindow({procedure, std::this_thread::get_id(), {x, y, x + width, y + height}});
-    CREATESTRUCTA create = {param, instance,  menu,       parent,    height,   width,
-                            y,     x,         static_cast<LONG>(style), windowName, className,
-                            exStyle};
+    RECT frame = {x, y, x + width, y + height};
+    std::string name = IS_INTRESOURCE(className) ? "" : className;
+    HWND window = AddWindow({procedure, std::this_thread::get_id(), frame},
+                            {exStyle, name, windowName ? windowName : "", style, frame});
+    CREATESTRUCTA create = {
+        param,      instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
+        windowName, className, exStyle};
     if (procedure(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
         DestroyWindow(window);
         return nullptr;
@@ -92,7 +112,9 @@ BOOL WINAPI DestroyWindow(HWND window) {
     return TRUE;
 }
 
-BOOL WINAPI IsWindow(HWND window) { return platform::FindWindowRecord(window) ? TRUE : FALSE; }
+BOOL WINAPI IsWindow(HWND window) {
+    return platform::FindWindowRecord(window) ? TRUE : FALSE;
+}
 
 // Pop-up windows have no frame: the client area is the whole window.
 BOOL WINAPI GetClientRect(HWND window, LPRECT rect) {

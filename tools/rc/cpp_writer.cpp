@@ -35,7 +35,8 @@ void WriteResourceSource(std::ostream& out, const CompiledScript& script,
     for (std::size_t i = 0; i < resources.size(); ++i)
         WriteBytes(out, "resource" + std::to_string(i), resources[i]);
     if (resources.empty()) {
-        out << "[[maybe_unused]] const bool registered = platform::SetModuleResources(nullptr, 0);\n";
+        out << "[[maybe_unused]] const bool registered = platform::SetModuleResources(nullptr, "
+               "0);\n";
     } else {
         out << "const platform::ResourceData resources[] = {\n";
         for (std::size_t i = 0; i < resources.size(); ++i)

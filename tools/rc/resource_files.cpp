@@ -10,7 +10,9 @@ namespace {
 const std::size_t bitmapFileHeaderSize = 14;
 const std::size_t bitmapInfoHeaderMinimum = 12; // the oldest (core) header
 
-unsigned ReadWord(const Bytes& bytes, std::size_t at) { return bytes[at] | bytes[at + 1] << 8; }
+unsigned ReadWord(const Bytes& bytes, std::size_t at) {
+    return bytes[at] | bytes[at + 1] << 8;
+}
 
 } // namespace
 

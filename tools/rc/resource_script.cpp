@@ -12,15 +12,15 @@ namespace rc {
 
 namespace {
 
-const std::uint16_t bitmapType = 2;    // RT_BITMAP
-const std::uint16_t stringType = 6;    // RT_STRING
+const std::uint16_t bitmapType = 2;     // RT_BITMAP
+const std::uint16_t stringType = 6;     // RT_STRING
 const std::uint16_t iconGroupType = 14; // RT_GROUP_ICON
 
 // Standard resource types this compiler does not build; taken as custom types they would be
 // compiled into something other than what the Windows resource compiler makes of them.
 const std::set<std::string> unsupportedTypes = {
-    "ACCELERATORS", "CURSOR", "DIALOG", "DIALOGEX", "FONT",    "HTML",
-    "MENU",         "MENUEX", "MESSAGETABLE", "RCDATA", "VERSIONINFO",
+    "ACCELERATORS", "CURSOR", "DIALOG",       "DIALOGEX", "FONT",        "HTML",
+    "MENU",         "MENUEX", "MESSAGETABLE", "RCDATA",   "VERSIONINFO",
 };
 
 std::string UpperCase(std::string text) {
@@ -53,7 +53,9 @@ class ScriptParser {
         throw ScriptError(lexer.FileName(), line, message);
     }
 
-    bool IsNumber(const std::string& word) { return std::isdigit(static_cast<unsigned char>(word[0])); }
+    bool IsNumber(const std::string& word) {
+        return std::isdigit(static_cast<unsigned char>(word[0]));
+    }
 
     std::uint16_t Number(const Token& token) {
         std::size_t used = 0;

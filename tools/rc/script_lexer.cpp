@@ -8,7 +8,9 @@ namespace rc {
 
 namespace {
 
-bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsWordCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9')

@@ -10,8 +10,12 @@ struct HeadlessScreen {
 
 HeadlessScreen screen;
 
-bool DisplayAvailable(std::string&) { return true; }
-bool SetDisplayMode(int, int, int) { return true; }
+bool DisplayAvailable(std::string&) {
+    return true;
+}
+bool SetDisplayMode(int, int, int) {
+    return true;
+}
 void RestoreDisplayMode() {}
 
 void Present(const platform::Frame& frame) {
@@ -19,26 +23,37 @@ void Present(const platform::Frame& frame) {
         screen.capture(frame);
 }
 
-void SetCursorVisible(bool visible) { screen.cursorVisible = visible; }
+void SetCursorVisible(bool visible) {
+    screen.cursorVisible = visible;
+}
 void PumpInput() {}
-void Start() { screen.cursorVisible = true; }
+void Start() {
+    screen.cursorVisible = true;
+}
 void Stop() {}
 void OpenWindow(HWND, const char*, int, int) {}
 void CloseWindow(HWND) {}
 
 const platform::Backend headless = {
-    "headless", DisplayAvailable, SetDisplayMode, RestoreDisplayMode, Present, SetCursorVisible,
-    PumpInput,  Start,            Stop,           OpenWindow,         CloseWindow,
+    "headless", DisplayAvailable, SetDisplayMode, RestoreDisplayMode,
+    Present,    SetCursorVisible, PumpInput,      Start,
+    Stop,       OpenWindow,       CloseWindow,
 };
 
 } // namespace
 
 namespace platform {
 
-const Backend& HeadlessBackend() { return headless; }
+const Backend& HeadlessBackend() {
+    return headless;
+}
 
-void SetHeadlessCapture(FrameCapture capture) { screen.capture = std::move(capture); }
+void SetHeadlessCapture(FrameCapture capture) {
+    screen.capture = std::move(capture);
+}
 
-bool HeadlessCursorVisible() { return screen.cursorVisible; }
+bool HeadlessCursorVisible() {
+    return screen.cursorVisible;
+}
 
 } // namespace platform

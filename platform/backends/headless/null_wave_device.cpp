@@ -5,19 +5,29 @@
 
 namespace {
 
-platform::TimedPlayback& Playback(void* device) { return *static_cast<platform::TimedPlayback*>(device); }
+platform::TimedPlayback& Playback(void* device) {
+    return *static_cast<platform::TimedPlayback*>(device);
+}
 
 void* Open(const platform::WaveFormat& format, const std::string&, std::string&) {
     return new platform::TimedPlayback(format);
 }
 
-void Close(void* device) { delete &Playback(device); }
+void Close(void* device) {
+    delete &Playback(device);
+}
 
-void Play(void* device, const platform::WaveLoop& loop) { Playback(device).Play(loop); }
+void Play(void* device, const platform::WaveLoop& loop) {
+    Playback(device).Play(loop);
+}
 
-void Stop(void* device) { Playback(device).Stop(); }
+void Stop(void* device) {
+    Playback(device).Stop();
+}
 
-std::uint64_t PlayedBytes(void* device) { return Playback(device).PlayedBytes(); }
+std::uint64_t PlayedBytes(void* device) {
+    return Playback(device).PlayedBytes();
+}
 
 const platform::WaveDevice nullDevice = {"silence", Open, Close, Play, Stop, PlayedBytes};
 
@@ -25,6 +35,8 @@ const platform::WaveDevice nullDevice = {"silence", Open, Close, Play, Stop, Pla
 
 namespace platform {
 
-const WaveDevice& NullWaveDevice() { return nullDevice; }
+const WaveDevice& NullWaveDevice() {
+    return nullDevice;
+}
 
 } // namespace platform

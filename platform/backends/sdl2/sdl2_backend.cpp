@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -23,14 +24,21 @@ struct Sdl2Screen {
 
 std::unique_ptr<Sdl2Screen> screen;
 
+// Only drivers that show a picture on a screen: without them SDL would settle for drawing off
+// screen. Wayland is tried only where a compositor is named, as its library complains otherwise.
+std::string DisplayDrivers() {
+    return std::getenv("WAYLAND_DISPLAY") != nullptr ? "x11,wayland,KMSDRM" : "x11,KMSDRM";
+}
+
 void Start() {
     screen = std::make_unique<Sdl2Screen>();
     // Ctrl+C in a terminal ends the program at once rather than as a close request.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, DisplayDrivers().c_str()); // SDL_VIDEODRIVER overrides it
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
         screen->videoReady = true;
     else
-        screen->whyNoVideo = std::string("no display could be opened: ") + SDL_GetError();
+        screen->whyNoVideo = std::string("no display could be opened (") + SDL_GetError() + ")";
 }
 
 void DestroyTexture() {
@@ -148,14 +156,14 @@ struct KeyMapping {
 };
 
 const KeyMapping namedKeys[] = {
-    {SDLK_BACKSPACE, VK_BACK},  {SDLK_TAB, VK_TAB},        {SDLK_RETURN, VK_RETURN},
-    {SDLK_LSHIFT, VK_SHIFT},    {SDLK_RSHIFT, VK_SHIFT},   {SDLK_LCTRL, VK_CONTROL},
-    {SDLK_RCTRL, VK_CONTROL},   {SDLK_LALT, VK_MENU},      {SDLK_RALT, VK_MENU},
-    {SDLK_PAUSE, VK_PAUSE},     {SDLK_CAPSLOCK, VK_CAPITAL}, {SDLK_ESCAPE, VK_ESCAPE},
-    {SDLK_SPACE, VK_SPACE},     {SDLK_PAGEUP, VK_PRIOR},   {SDLK_PAGEDOWN, VK_NEXT},
-    {SDLK_END, VK_END},         {SDLK_HOME, VK_HOME},      {SDLK_LEFT, VK_LEFT},
-    {SDLK_UP, VK_UP},           {SDLK_RIGHT, VK_RIGHT},    {SDLK_DOWN, VK_DOWN},
-    {SDLK_INSERT, VK_INSERT},   {SDLK_DELETE, VK_DELETE},
+    {SDLK_BACKSPACE, VK_BACK}, {SDLK_TAB, VK_TAB},          {SDLK_RETURN, VK_RETURN},
+    {SDLK_LSHIFT, VK_SHIFT},   {SDLK_RSHIFT, VK_SHIFT},     {SDLK_LCTRL, VK_CONTROL},
+    {SDLK_RCTRL, VK_CONTROL},  {SDLK_LALT, VK_MENU},        {SDLK_RALT, VK_MENU},
+    {SDLK_PAUSE, VK_PAUSE},    {SDLK_CAPSLOCK, VK_CAPITAL}, {SDLK_ESCAPE, VK_ESCAPE},
+    {SDLK_SPACE, VK_SPACE},    {SDLK_PAGEUP, VK_PRIOR},     {SDLK_PAGEDOWN, VK_NEXT},
+    {SDLK_END, VK_END},        {SDLK_HOME, VK_HOME},        {SDLK_LEFT, VK_LEFT},
+    {SDLK_UP, VK_UP},          {SDLK_RIGHT, VK_RIGHT},      {SDLK_DOWN, VK_DOWN},
+    {SDLK_INSERT, VK_INSERT},  {SDLK_DELETE, VK_DELETE},
 };
 
 // The Windows virtual-key code of an SDL key, or 0 for keys the program cannot tell apart.
@@ -211,14 +219,17 @@ void PumpInput() {
 }
 
 const platform::Backend sdl2 = {
-    "sdl2",    DisplayAvailable, SetDisplayMode, RestoreDisplayMode, Present, SetCursorVisible,
-    PumpInput, Start,            Stop,           OpenWindow,         CloseWindow,
+    "sdl2",  DisplayAvailable, SetDisplayMode, RestoreDisplayMode,
+    Present, SetCursorVisible, PumpInput,      Start,
+    Stop,    OpenWindow,       CloseWindow,
 };
 
 } // namespace
 
 namespace platform {
 
-const Backend& Sdl2Backend() { return sdl2; }
+const Backend& Sdl2Backend() {
+    return sdl2;
+}
 
 } // namespace platform

@@ -22,7 +22,9 @@ struct Sdl2Audio {
     std::atomic<std::uint64_t> played{0};
 };
 
-Sdl2Audio& Device(void* device) { return *static_cast<Sdl2Audio*>(device); }
+Sdl2Audio& Device(void* device) {
+    return *static_cast<Sdl2Audio*>(device);
+}
 
 void Fill(void* userData, Uint8* stream, int length) {
     Sdl2Audio& audio = Device(userData);
@@ -102,6 +104,8 @@ const platform::WaveDevice sdl2Audio = {"sdl2", Open, Close, Play, Stop, PlayedB
 
 namespace platform {
 
-void UseSdl2Audio() { UseAudioDevice(&sdl2Audio); }
+void UseSdl2Audio() {
+    UseAudioDevice(&sdl2Audio);
+}
 
 } // namespace platform

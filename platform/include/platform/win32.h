@@ -4,14 +4,14 @@
 #pragma once
 
 #ifdef _WIN32
-#include <windows.h>
 #include <ddraw.h>
 #include <mmsystem.h>
+#include <windows.h>
 #else
-#include "platform/win32/types.h"
 #include "platform/win32/kernel.h"
-#include "platform/win32/user.h"
 #include "platform/win32/stock_objects.h"
 #include "platform/win32/threads.h"
+#include "platform/win32/types.h"
+#include "platform/win32/user.h"
 #include "platform/win32/wave.h"
 #endif

@@ -1,0 +1,37 @@
+// How fast the frame loop runs headless on the virtual clock with hooks that draw nothing:
+// the ceiling for the recorder's speed. "x_real_time" is virtual seconds per real second.
+#include "intro/intro_hooks.h"
+#include "platform/headless.h"
+#include "platform/win32.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const DWORD runLength = 1000; // one virtual second per run
+
+} // namespace
+
+int IntroSetup() {
+    return 1;
+}
+
+int IntroFrame() {
+    if (GetTickCount() >= runLength)
+        PostQuitMessage(0);
+    return 1;
+}
+
+int IntroShutdown() {
+    return 1;
+}
+
+static void BM_OneVirtualSecondOfTheFrameLoop(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::RunWinMainHeadless());
+    state.counters["x_real_time"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_OneVirtualSecondOfTheFrameLoop);
+
+BENCHMARK_MAIN();
