@@ -6,6 +6,7 @@
 #include "player/player.h"
 #include "tests/support/memory_module.h"
 #include "tests/support/xm_writer.h"
+#include "tests/xmplay/wav_bytes.h"
 #include "tools/xmplay/module_file.h"
 #include "tools/xmplay/playback_rate.h"
 #include "tools/xmplay/render_to_wav.h"
@@ -17,26 +18,15 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
 using namespace testsupport;
 using namespace xmplay;
+using namespace xmplaytest;
 
 constexpr std::size_t HeaderBytes = 44;
 constexpr std::int32_t Rate = 44100;
-
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-std::uint32_t U32At(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-    return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
-           static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
-}
 
 std::filesystem::path TempWav(const std::string& name) {
     return std::filesystem::temp_directory_path() / ("xmplay_test_" + name + ".wav");

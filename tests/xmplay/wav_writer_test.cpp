@@ -1,25 +1,16 @@
 // The WAV file is complete however the writer ends: finished, or destroyed part way.
 #include "tools/xmplay/wav_writer.h"
 
+#include "tests/xmplay/wav_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
 using namespace xmplay;
-
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-std::uint32_t U32At(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-    return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
-           static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
-}
+using namespace xmplaytest;
 
 const std::filesystem::path Path = std::filesystem::temp_directory_path() / "xmplay_wav_test.wav";
 
