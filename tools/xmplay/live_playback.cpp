@@ -7,12 +7,10 @@
 #include "tools/xmplay/interrupt.h"
 #include "tools/xmplay/live_timeline.h"
 #include "tools/xmplay/sdl_audio_loader.h"
+#include "tools/xmplay/silenced_standard_error.h"
 #include "tools/xmplay/status_line.h"
 #include "tools/xmplay/terminal_line.h"
 #include "tools/xmplay/tick_hook.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -57,31 +55,6 @@ class Playback {
     Song* song_;
 };
 
-// Sound libraries write their own complaints while they look for a device; the one line xmplay
-// prints says what matters.
-class SilencedStandardError {
-  public:
-    SilencedStandardError() : saved_(dup(STDERR_FILENO)) {
-        int null = open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            std::fflush(stderr);
-            dup2(null, STDERR_FILENO);
-            close(null);
-        }
-    }
-    SilencedStandardError(const SilencedStandardError&) = delete;
-    SilencedStandardError& operator=(const SilencedStandardError&) = delete;
-    ~SilencedStandardError() {
-        if (saved_ >= 0) {
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-        }
-    }
-
-  private:
-    int saved_;
-};
-
 // One line saying why, when there is none.
 std::optional<std::string> OpenAudioDevice(std::int32_t rate) {
     std::string why;
@@ -94,23 +67,18 @@ std::optional<std::string> OpenAudioDevice(std::int32_t rate) {
     return std::nullopt;
 }
 
-int Fail(const std::string& message) {
-    std::fprintf(stderr, "xmplay: %s\n", message.c_str());
-    return ExitFailed;
-}
-
 } // namespace
 
 int PlayLive(Song* song, const Options& options, std::optional<std::int64_t> stopFrame) {
     if (auto problem = OpenAudioDevice(options.rate))
-        return Fail(*problem);
+        return Fail(ExitFailed, *problem);
 
     // The fill thread notes each row as it renders it.
     LiveTimeline rows;
     TickHook hook(song, [&rows](Song* played) { rows.Tick(played); });
     Playback playback(song);
     if (!SongPlay(song))
-        return Fail("cannot start playing: out of memory or threads");
+        return Fail(ExitFailed, "cannot start playing: out of memory or threads");
 
     TerminalLine line(!options.quiet, TerminalLine::Streams::ErrorOrOutput);
     DevicePosition position;

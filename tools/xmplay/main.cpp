@@ -27,11 +27,6 @@ using namespace xmplay;
 // The longest a song is followed to find its end: a day.
 constexpr std::int64_t MaxSearchSeconds = 86400;
 
-int Fail(int status, const std::string& message) {
-    std::fprintf(stderr, "xmplay: %s\n", message.c_str());
-    return status;
-}
-
 struct SongDeleter {
     void operator()(Song* song) const { SongFreeData(song); }
 };

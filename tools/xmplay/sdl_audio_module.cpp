@@ -3,6 +3,6 @@
 // finds the rest of the platform in the program that loads it.
 #include "sdl2_audio.h"
 
-extern "C" __attribute__((visibility("default"))) void XmplayUseSdl2Audio() {
+extern "C" void XmplayUseSdl2Audio() {
     platform::UseSdl2Audio();
 }
