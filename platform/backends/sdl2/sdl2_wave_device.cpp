@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -43,11 +45,28 @@ void Fill(void* userData, Uint8* stream, int length) {
     audio.played.store(played, std::memory_order_relaxed);
 }
 
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card ALSA writes lines of its own to standard error; the one line the program
+// means to write, saying that there is no device, is the mapper's.
+void QuietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (alsa == nullptr)
+        return;
+    using MessageHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto setHandler =
+        reinterpret_cast<int (*)(MessageHandler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler != nullptr)
+        setHandler(IgnoreAlsaMessage);
+    dlclose(alsa);
+}
+
 void* Open(const platform::WaveFormat& format, const std::string&, std::string& why) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = std::string("no audio device: ") + SDL_GetError();
         return nullptr;
     }
+    QuietAlsa();
     auto* audio = new Sdl2Audio;
     SDL_AudioSpec wanted{};
     wanted.freq = static_cast<int>(format.rate);
