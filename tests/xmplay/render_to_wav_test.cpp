@@ -8,7 +8,6 @@
 #include "tests/support/xm_writer.h"
 #include "tests/xmplay/wav_bytes.h"
 #include "tools/xmplay/module_file.h"
-#include "tools/xmplay/playback_rate.h"
 #include "tools/xmplay/render_to_wav.h"
 #include "tools/xmplay/song_tracker.h"
 
@@ -102,8 +101,8 @@ TEST(RenderToWav, HoldsExactlyTheFramesAskedForAtAnyRate) {
     ASSERT_NE(song, nullptr);
     const auto path = TempWav("rates");
     for (std::int32_t rate : {8000, 22050, 44100, 48000, 192000}) {
-        for (std::int64_t frames : {std::int64_t{1}, std::int64_t{BlockFramesForRate(rate)},
-                                    std::int64_t{rate} * 7 / 3}) {
+        for (std::int64_t frames :
+             {std::int64_t{1}, std::int64_t{1000}, std::int64_t{rate} * 7 / 3}) {
             ASSERT_EQ(RenderToWav(song.get(), rate, Frames(frames), path, NoProgress),
                       RenderResult::Done);
             ExpectWavHeader(ReadBytes(path), rate, frames);
@@ -145,7 +144,7 @@ TEST_P(CorpusRender, RendersTheWholeSong) {
     ModuleBytes bytes;
     OwnedSong song = LoadCorpusModule(GetParam(), bytes);
     ASSERT_NE(song, nullptr);
-    UsePlaybackRate(Rate);
+    SetOutputFormat(Rate);
     std::optional<std::int64_t> end = MeasureSong(song.get(), std::int64_t{3600} * Rate);
     ASSERT_TRUE(end);
     EXPECT_GT(*end, Rate);

@@ -1,8 +1,8 @@
 // The song's end: the first tick 0 that would play an (order position, row) pair played before.
+#include "player/audio_output.h"
 #include "player/song_renderer.h"
 #include "tests/support/memory_module.h"
 #include "tests/support/xm_writer.h"
-#include "tools/xmplay/playback_rate.h"
 #include "tools/xmplay/song_tracker.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ XmModule FourRowModule(std::vector<std::uint8_t> orders, int patternCount,
 std::optional<std::int64_t> Measure(const XmModule& module, std::int64_t limit = NoLimit) {
     OwnedSong song = LoadXm(WriteXm(module));
     EXPECT_NE(song, nullptr);
-    UsePlaybackRate(Rate);
+    SetOutputFormat(Rate);
     return MeasureSong(song.get(), limit);
 }
 
@@ -102,7 +102,7 @@ TEST(SongEnd, IsNotFoundBeforeTheLimit) {
 
 TEST(SongTracker, ReportsTheRowEachTickPlays) {
     OwnedSong song = LoadXm(WriteXm(FourRowModule({1, 0}, 2)));
-    UsePlaybackRate(Rate);
+    SetOutputFormat(Rate);
     SongResetPlayState(song.get());
     SongTracker tracker;
     for (int tick = 0; tick < 6 * 5 + 1; ++tick)

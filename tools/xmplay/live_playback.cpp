@@ -7,7 +7,6 @@
 #include "tools/xmplay/interrupt.h"
 #include "tools/xmplay/live_timeline.h"
 #include "tools/xmplay/sdl_audio_loader.h"
-#include "tools/xmplay/silenced_standard_error.h"
 #include "tools/xmplay/status_line.h"
 #include "tools/xmplay/terminal_line.h"
 #include "tools/xmplay/tick_hook.h"
@@ -61,7 +60,6 @@ std::optional<std::string> OpenAudioDevice(std::int32_t rate) {
     if (!UseSdlAudio(why))
         return why;
     platform::SelectWaveOutput(platform::WaveOutput::AudioDeviceOnly);
-    SilencedStandardError silenced;
     if (!SoundInit(rate, 0))
         return platform::WaveOutputProblem();
     return std::nullopt;

@@ -1,4 +1,5 @@
 // xmplay: plays an XM module through the audio device, or renders it to a WAV file.
+#include "player/audio_output.h"
 #include "player/player.h"
 #include "tools/xmplay/exit_status.h"
 #include "tools/xmplay/interrupt.h"
@@ -7,7 +8,6 @@
 #include "tools/xmplay/module_header.h"
 #include "tools/xmplay/module_info.h"
 #include "tools/xmplay/options.h"
-#include "tools/xmplay/playback_rate.h"
 #include "tools/xmplay/render_to_wav.h"
 #include "tools/xmplay/song_tracker.h"
 #include "tools/xmplay/status_line.h"
@@ -102,7 +102,8 @@ int Run(const Options& options) {
     if (!song)
         return Fail(ExitFailed, options.modulePath + " is a damaged XM module");
 
-    UsePlaybackRate(options.rate);
+    // Following the song needs the tick length at this rate.
+    SetOutputFormat(options.rate);
     if (options.info)
         return PrintInfo(bytes, song.get(), options);
     CatchInterrupts();

@@ -1,8 +1,8 @@
 #include "tools/xmplay/render_to_wav.h"
 
+#include "player/audio_output.h"
 #include "player/song_renderer.h"
 #include "tools/xmplay/interrupt.h"
-#include "tools/xmplay/playback_rate.h"
 #include "tools/xmplay/tick_hook.h"
 #include "tools/xmplay/wav_writer.h"
 
@@ -16,12 +16,11 @@ RenderResult RenderToWav(Song* song, std::int32_t rate, RenderLength length,
     WavWriter wav;
     if (!wav.Open(path, rate))
         return RenderResult::CannotCreate;
-    UsePlaybackRate(rate);
+    SetOutputFormat(rate);
     SongResetPlayState(song);
     SongTracker tracker;
     TickHook hook(song, [&tracker](Song* played) { tracker.Tick(played); });
 
-    const std::int32_t blockFrames = BlockFramesForRate(rate);
     std::vector<float> mix(2 * static_cast<std::size_t>(blockFrames));
     std::vector<std::int16_t> pcm(2 * static_cast<std::size_t>(blockFrames));
     std::int64_t stop = length.frameLimit;
