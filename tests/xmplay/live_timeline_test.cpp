@@ -46,6 +46,8 @@ TEST(LiveTimeline, ShowsTheRowBeingHeardWhileRenderingRunsAhead) {
 
 TEST(TickHook, RoutesTicksWhileItLives) {
     OwnedSong song = LoadXm(WriteXm(XmModule{}));
+    SetOutputFormat(44100);
+    SongResetPlayState(song.get());
     int ticks = 0;
     {
         TickHook hook(song.get(), [&ticks](Song* played) {
