@@ -177,12 +177,11 @@ std::variant<Options, UsageError> ParseOptions(int argc, const char* const* argv
 
 std::string UsageText() {
     return "Usage: xmplay [options] FILE.xm\n"
-           "Plays an XM module through the audio device until the song would repeat itself,\n"
-           "or renders it to a WAV file.\n"
+           "Plays an XM module through the audio device, or renders it to a WAV file, up to\n"
+           "the song's end: the first row it would play a second time.\n"
            "\n"
-           "  -o, --output FILE.wav  render to a 16-bit stereo WAV file instead, as fast as "
-           "possible\n"
-           "  -t, --time SECONDS     stop after this many seconds\n"
+           "  -o, --output FILE.wav  render to a 16-bit stereo WAV file instead, at full speed\n"
+           "  -t, --time SECONDS     stop after at most this many seconds (exactly, with --loop)\n"
            "      --loop             play on past the song's end\n"
            "  -r, --rate HZ          output rate, 8000 to 192000 (default 44100)\n"
            "  -q, --quiet            no position display or progress\n"
