@@ -46,6 +46,9 @@ class Playback {
     Playback(const Playback&) = delete;
     Playback& operator=(const Playback&) = delete;
     ~Playback() {
+        // Silent at once: the fill thread takes up to 50 ms to end, in which the device would
+        // play on into what follows the song's end.
+        waveOutReset(waveOut);
         SongStop(song_);
         SoundClose();
     }
