@@ -94,6 +94,15 @@ void RenderWholeBuffer() {
 
 } // namespace
 
+void SetOutputFormat(std::int32_t rate) {
+    outputRate = rate;
+    blockFrames = (rate * 20 / 1000 + 3) & ~3;
+    bufferFrames = (bufferMs / 20) * blockFrames * 2;
+    rampLength = rate * 128 / 44100;
+    rampStep = 1.0f / static_cast<float>(rampLength);
+    ClearVoices();
+}
+
 std::uint8_t SoundInit(std::int32_t rate, std::int32_t) {
     if (!FileCallbacksComplete())
         return 0;
@@ -111,11 +120,7 @@ std::uint8_t SoundInit(std::int32_t rate, std::int32_t) {
         waveOut = nullptr;
         return 0;
     }
-    blockFrames = (rate * 20 / 1000 + 3) & ~3;
-    bufferFrames = (bufferMs / 20) * blockFrames * 2;
-    rampLength = rate * 128 / 44100;
-    rampStep = 1.0f / static_cast<float>(rampLength);
-    ClearVoices();
+    SetOutputFormat(rate);
     return 1;
 }
 

@@ -28,6 +28,11 @@ inline std::int32_t BlockCount() {
     return bufferFrames / blockFrames;
 }
 
+// What the output rate decides once the device is open: the rate itself, the block and buffer
+// sizes and the volume ramp; every voice silenced. Programs that render without a device call
+// it themselves.
+void SetOutputFormat(std::int32_t rate);
+
 // Renders block fillIndex of currentSong, then moves fillIndex on to the next block.
 void FillBlock();
 

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <limits>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 MixerVoice voices[VoiceCount];
 
 namespace {
@@ -60,24 +64,69 @@ inline float Interpolate(const std::int16_t* data, Fixed position) {
     return static_cast<float>(data[i]) + static_cast<float>(data[i + 1] - data[i]) * weight;
 }
 
-// Fixed gains for the whole run, so two frames go at a time.
+// The left and right gain of a voice. With SSE2 both sit in one register, so that a frame's two
+// sums, and a ramp's two steps, are one instruction each: the same operations on the same values,
+// so the same bits.
+#if defined(__SSE2__) || defined(_M_X64)
+using Gains = __m128;
+
+inline Gains MakeGains(float left, float right) {
+    return _mm_setr_ps(left, right, 0.0f, 0.0f);
+}
+
+inline Gains AddGains(Gains gains, Gains increments) {
+    return _mm_add_ps(gains, increments);
+}
+
+inline float LeftGain(Gains gains) {
+    return _mm_cvtss_f32(gains);
+}
+
+inline float RightGain(Gains gains) {
+    return _mm_cvtss_f32(_mm_shuffle_ps(gains, gains, 1));
+}
+
+// out[0] += value * left; out[1] += value * right.
+inline void AddFrame(float* out, float value, Gains gains) {
+    const __m128 frame = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(out));
+    const __m128 sum = _mm_add_ps(frame, _mm_mul_ps(_mm_set1_ps(value), gains));
+    _mm_storel_pi(reinterpret_cast<__m64*>(out), sum);
+}
+#else
+struct Gains {
+    float left;
+    float right;
+};
+
+inline Gains MakeGains(float left, float right) {
+    return {left, right};
+}
+
+inline Gains AddGains(Gains gains, Gains increments) {
+    return {gains.left + increments.left, gains.right + increments.right};
+}
+
+inline float LeftGain(Gains gains) {
+    return gains.left;
+}
+
+inline float RightGain(Gains gains) {
+    return gains.right;
+}
+
+inline void AddFrame(float* out, float value, Gains gains) {
+    out[0] += value * gains.left;
+    out[1] += value * gains.right;
+}
+#endif
+
+// Fixed gains for the whole run.
 Fixed MixSteadyRun(float* out, std::int32_t frames, const std::int16_t* data, Fixed position,
                    Fixed delta, float left, float right) {
-    std::int32_t frame = 0;
-    for (; frame + 2 <= frames; frame += 2) {
-        const float first = Interpolate(data, position);
-        const float second = Interpolate(data, position + delta);
-        out[0] += first * left;
-        out[1] += first * right;
-        out[2] += second * left;
-        out[3] += second * right;
-        out += 4;
-        position += 2 * delta;
-    }
-    if (frame < frames) {
-        const float last = Interpolate(data, position);
-        out[0] += last * left;
-        out[1] += last * right;
+    const Gains gains = MakeGains(left, right);
+    for (std::int32_t frame = 0; frame < frames; ++frame) {
+        AddFrame(out, Interpolate(data, position), gains);
+        out += 2;
         position += delta;
     }
     return position;
@@ -91,21 +140,17 @@ std::uint8_t GainToVolume(float gain) {
 // The gains grow after every frame; the volume reached is kept for the next run.
 Fixed MixRampedRun(MixerVoice& voice, float* out, std::int32_t frames, const std::int16_t* data,
                    Fixed position, Fixed delta) {
-    const float leftIncrement = voice.rampLeftIncrement;
-    const float rightIncrement = voice.rampRightIncrement;
-    float left = static_cast<float>(voice.currentLeftVolume) * ByteToGain;
-    float right = static_cast<float>(voice.currentRightVolume) * ByteToGain;
+    const Gains increments = MakeGains(voice.rampLeftIncrement, voice.rampRightIncrement);
+    Gains gains = MakeGains(static_cast<float>(voice.currentLeftVolume) * ByteToGain,
+                            static_cast<float>(voice.currentRightVolume) * ByteToGain);
     for (std::int32_t frame = 0; frame < frames; ++frame) {
-        const float value = Interpolate(data, position);
-        out[0] += value * left;
-        out[1] += value * right;
-        left += leftIncrement;
-        right += rightIncrement;
+        AddFrame(out, Interpolate(data, position), gains);
+        gains = AddGains(gains, increments);
         out += 2;
         position += delta;
     }
-    voice.currentLeftVolume = GainToVolume(left);
-    voice.currentRightVolume = GainToVolume(right);
+    voice.currentLeftVolume = GainToVolume(LeftGain(gains));
+    voice.currentRightVolume = GainToVolume(RightGain(gains));
     voice.rampFramesLeft -= frames;
     return position;
 }
@@ -217,6 +262,10 @@ void MixVoice(MixerVoice& voice, float* out, std::int32_t frameCount) {
                 reachesEnd = false;
             }
             position = MixRampedRun(voice, out, frames, sample.data, position, delta);
+        } else if (voice.leftVolume == 0 && voice.rightVolume == 0) {
+            // A silent voice only moves on: adding its zero products would leave every sum as it
+            // is (the sums start at +0 and never become -0).
+            position += frames * delta;
         } else {
             const float left = static_cast<float>(voice.leftVolume) * ByteToGain;
             const float right = static_cast<float>(voice.rightVolume) * ByteToGain;
@@ -239,6 +288,14 @@ std::int16_t ToPcm16(float value) {
     return static_cast<std::int16_t>(std::lrintf(clamped));
 }
 
+#if defined(__SSE2__) || defined(_M_X64)
+// As ToPcm16 clamps: a value that is not a number stays one through the clamp and converts to 0.
+__m128 ClampForPcm16(__m128 values, __m128 low, __m128 high) {
+    const __m128 numbers = _mm_and_ps(values, _mm_cmpord_ps(values, values));
+    return _mm_min_ps(_mm_max_ps(numbers, low), high);
+}
+#endif
+
 } // namespace
 
 void MixVoices(float* mix, std::int32_t frameCount) {
@@ -254,6 +311,19 @@ void ClipToPcm16(std::int16_t* pcm, const float* mix, std::int32_t frameCount) {
     if (pcm == nullptr || mix == nullptr || frameCount <= 0)
         return;
     const std::int64_t values = 2 * std::int64_t{frameCount};
-    for (std::int64_t i = 0; i < values; ++i)
+    std::int64_t i = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    // The same clamp, then the conversion that rounds as lrintf does (to nearest, ties to even);
+    // the saturating pack changes nothing once the values are clamped.
+    const __m128 low = _mm_set1_ps(-32768.0f);
+    const __m128 high = _mm_set1_ps(32767.0f);
+    for (; i + 8 <= values; i += 8) {
+        const __m128 a = ClampForPcm16(_mm_loadu_ps(mix + i), low, high);
+        const __m128 b = ClampForPcm16(_mm_loadu_ps(mix + i + 4), low, high);
+        const __m128i packed = _mm_packs_epi32(_mm_cvtps_epi32(a), _mm_cvtps_epi32(b));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pcm + i), packed);
+    }
+#endif
+    for (; i < values; ++i)
         pcm[i] = ToPcm16(mix[i]);
 }

@@ -1,6 +1,7 @@
 // The capture wave device: keeps time as the silent device does and writes exactly the bytes it
 // has played to a WAV file, up to the moment anyone asks it for its position, stops or closes it.
 #include "headless_wave_devices.h"
+#include "platform/wav_header.h"
 #include "timed_playback.h"
 
 #include <algorithm>
@@ -20,37 +21,17 @@ struct Capture {
     std::ofstream file;
 };
 
-constexpr std::uint32_t WaveHeaderBytes = 44;
-
 Capture& Device(void* device) {
     return *static_cast<Capture*>(device);
 }
 
-void PutLittleEndian(std::ofstream& file, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        file.put(static_cast<char>(value >> (8 * i)));
-}
-
-// The RIFF header of 16-bit PCM with dataBytes of sound; sizes beyond 32 bits are capped.
+// The header for what has been written so far.
 void WriteHeader(Capture& capture) {
-    const platform::WaveFormat& format = capture.format;
-    auto dataBytes = static_cast<std::uint32_t>(
-        std::min<std::uint64_t>(capture.dataBytes, UINT32_MAX - WaveHeaderBytes));
-    std::ofstream& file = capture.file;
-    file.seekp(0);
-    file.write("RIFF", 4);
-    PutLittleEndian(file, WaveHeaderBytes - 8 + dataBytes, 4);
-    file.write("WAVEfmt ", 8);
-    PutLittleEndian(file, 16, 4);
-    PutLittleEndian(file, 1, 2); // PCM
-    PutLittleEndian(file, format.channels, 2);
-    PutLittleEndian(file, format.rate, 4);
-    PutLittleEndian(file, format.rate * format.frameBytes, 4);
-    PutLittleEndian(file, format.frameBytes, 2);
-    PutLittleEndian(file, 16, 2);
-    file.write("data", 4);
-    PutLittleEndian(file, dataBytes, 4);
-    file.seekp(0, std::ios::end);
+    auto header =
+        platform::WavHeader(capture.format.rate, capture.format.channels, capture.dataBytes);
+    capture.file.seekp(0);
+    capture.file.write(reinterpret_cast<const char*>(header.data()), header.size());
+    capture.file.seekp(0, std::ios::end);
 }
 
 // Appends what has been played since the last write.

@@ -1,0 +1,91 @@
+// The command line: every form of every option, and one clear message for each mistake.
+#include "tools/xmplay/options.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using namespace xmplay;
+using ::testing::HasSubstr;
+
+std::variant<Options, UsageError> Parse(std::vector<const char*> arguments) {
+    arguments.insert(arguments.begin(), "xmplay");
+    return ParseOptions(static_cast<int>(arguments.size()), arguments.data());
+}
+
+Options Parsed(std::vector<const char*> arguments) {
+    auto result = Parse(std::move(arguments));
+    EXPECT_TRUE(std::holds_alternative<Options>(result)) << std::get<UsageError>(result).message;
+    return std::holds_alternative<Options>(result) ? std::get<Options>(result) : Options{};
+}
+
+TEST(XmplayOptions, DefaultsPlayTheModuleOnceAt44100) {
+    Options options = Parsed({"song.xm"});
+    EXPECT_EQ(options.modulePath, "song.xm");
+    EXPECT_EQ(options.outputPath, "");
+    EXPECT_FALSE(options.seconds);
+    EXPECT_EQ(options.rate, 44100);
+    EXPECT_FALSE(options.loop || options.quiet || options.info || options.help);
+}
+
+TEST(XmplayOptions, ValuesAttachedSeparateOrAfterEquals) {
+    for (auto arguments : std::vector<std::vector<const char*>>{
+             {"-t", "2.5", "-o", "out.wav", "-r", "22050", "song.xm"},
+             {"-t2.5", "-oout.wav", "-r22050", "song.xm"},
+             {"--time=2.5", "--output=out.wav", "--rate=22050", "song.xm"},
+             {"song.xm", "--time", "2.5", "--output", "out.wav", "--rate", "22050"}}) {
+        Options options = Parsed(arguments);
+        EXPECT_EQ(options.modulePath, "song.xm");
+        EXPECT_EQ(options.outputPath, "out.wav");
+        EXPECT_EQ(options.seconds, 2.5);
+        EXPECT_EQ(options.rate, 22050);
+    }
+}
+
+TEST(XmplayOptions, Switches) {
+    Options options = Parsed({"--loop", "-q", "-i", "song.xm"});
+    EXPECT_TRUE(options.loop && options.quiet && options.info);
+    EXPECT_TRUE(Parsed({"--quiet", "--info", "song.xm"}).quiet);
+    EXPECT_TRUE(Parsed({"-h"}).help);
+    EXPECT_TRUE(Parsed({"--help"}).help);
+    EXPECT_EQ(Parsed({"--", "-odd name.xm"}).modulePath, "-odd name.xm");
+}
+
+TEST(XmplayOptions, MistakesAreNamed) {
+    struct Case {
+        std::vector<const char*> arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{}, "no module given"},
+        {{"-q"}, "no module given"},
+        {{"a.xm", "b.xm"}, "more than one module given: 'b.xm'"},
+        {{"-x", "a.xm"}, "unknown option '-x'"},
+        {{"--looping", "a.xm"}, "unknown option '--looping'"},
+        {{"--loop=1", "a.xm"}, "unknown option '--loop=1'"},
+        {{"-qi", "a.xm"}, "unknown option '-qi'"},
+        {{"a.xm", "-t"}, "option '-t' needs a value"},
+        {{"a.xm", "--output"}, "option '--output' needs a value"},
+        {{"-t", "0", "a.xm"}, "bad time '0'"},
+        {{"-t", "-3", "a.xm"}, "bad time '-3'"},
+        {{"-t", "ten", "a.xm"}, "bad time 'ten'"},
+        {{"-t", "10s", "a.xm"}, "bad time '10s'"},
+        {{"-t", "nan", "a.xm"}, "bad time 'nan'"},
+        {{"-t", "86401", "a.xm"}, "bad time '86401'"},
+        {{"-r", "7999", "a.xm"}, "bad rate '7999'"},
+        {{"-r", "192001", "a.xm"}, "bad rate '192001'"},
+        {{"-r", "44100.5", "a.xm"}, "bad rate '44100.5'"},
+        {{"--rate=", "a.xm"}, "bad rate ''"},
+        {{"--output=", "a.xm"}, "empty output file name"},
+    };
+    for (const Case& c : cases) {
+        auto result = Parse(c.arguments);
+        ASSERT_TRUE(std::holds_alternative<UsageError>(result)) << c.message;
+        EXPECT_THAT(std::get<UsageError>(result).message, HasSubstr(c.message));
+    }
+}
+
+} // namespace

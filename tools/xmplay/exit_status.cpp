@@ -1,0 +1,12 @@
+#include "tools/xmplay/exit_status.h"
+
+#include <cstdio>
+
+namespace xmplay {
+
+int Fail(ExitStatus status, const std::string& message) {
+    std::fprintf(stderr, "xmplay: %s\n", message.c_str());
+    return status;
+}
+
+} // namespace xmplay

@@ -1,0 +1,32 @@
+// xmplay's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace xmplay {
+
+struct Options {
+    std::string modulePath;
+    std::string outputPath; // empty: play through the audio device
+    std::optional<double> seconds;
+    std::int32_t rate = 44100;
+    bool loop = false;
+    bool quiet = false;
+    bool info = false;
+    bool help = false;
+};
+
+// One line saying what is wrong with the command line.
+struct UsageError {
+    std::string message;
+};
+
+std::variant<Options, UsageError> ParseOptions(int argc, const char* const* argv);
+
+// The --help text.
+std::string UsageText();
+
+} // namespace xmplay

@@ -1,0 +1,55 @@
+// Follows a Song tick by tick: the frame each tick starts at, the row being played and the
+// song's end.
+//
+// The song ends where it would play again a row it has already played. Playback starts at order
+// position 0, row 0; a row is known by its (order position, row) pair. The first time a tick 0
+// would process a pair that was processed before - because the order table ran out and went on
+// at the restart position, or because a B or D effect jumped back - the song has ended, at the
+// first frame of that tick.
+#pragma once
+
+#include "player/song.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace xmplay {
+
+struct RowPosition {
+    std::int64_t frame = 0; // first frame of the row
+    std::int32_t order = 0;
+    std::int32_t pattern = 0;
+    std::int32_t row = 0;
+    std::int32_t speed = 0;
+    std::int32_t bpm = 0;
+};
+
+class SongTracker {
+  public:
+    // Plays one tick with SongTick and notes what it played. The first call must come at the
+    // Song's first frame, right after its play state was reset.
+    void Tick(Song* song);
+
+    // The frame at which the next tick starts.
+    std::int64_t Frame() const { return frame_; }
+    // The first frame of the first repeated row, once the song has ended.
+    std::optional<std::int64_t> EndFrame() const { return endFrame_; }
+    // The row played last; all zero before the first tick.
+    const RowPosition& LastRow() const { return lastRow_; }
+
+  private:
+    bool MarkPlayed(std::int32_t order, std::int32_t row);
+
+    std::vector<std::vector<bool>> played_ = std::vector<std::vector<bool>>(MaxOrders);
+    std::int64_t frame_ = 0;
+    std::optional<std::int64_t> endFrame_;
+    RowPosition lastRow_;
+};
+
+// The frames the song plays before it would repeat itself, at the current output rate; nullopt
+// when it plays at least limitFrames. Uses the engine without the mixer: the Song's play state,
+// the channels and the voices are left as the last tick set them.
+std::optional<std::int64_t> MeasureSong(Song* song, std::int64_t limitFrames);
+
+} // namespace xmplay

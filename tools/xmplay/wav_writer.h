@@ -1,0 +1,38 @@
+// Writes 16-bit stereo PCM to a WAV file, with the platform's WAV header. The header's sizes are
+// written when the writer is finished or destroyed, so a run that stops early still leaves a
+// complete file.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace xmplay {
+
+class WavWriter {
+  public:
+    WavWriter() = default;
+    WavWriter(const WavWriter&) = delete;
+    WavWriter& operator=(const WavWriter&) = delete;
+    ~WavWriter();
+
+    // Creates the file with a header for rate Hz; false when it cannot be created.
+    bool Open(const std::string& path, std::int32_t rate);
+    // Appends frameCount frames of interleaved left/right values; false on a write error.
+    bool Write(const std::int16_t* frames, std::int64_t frameCount);
+    // Writes the final sizes and closes the file; false on a write error.
+    bool Finish();
+
+    std::int64_t FramesWritten() const { return framesWritten_; }
+
+    // The most frames a WAV file can hold: its sizes are 32-bit.
+    static constexpr std::int64_t MaxFrames = (0xFFFFFFFFll - 36) / 4;
+
+  private:
+    std::FILE* file_ = nullptr;
+    std::int32_t rate_ = 0;
+    std::int64_t framesWritten_ = 0;
+    bool failed_ = false;
+};
+
+} // namespace xmplay
