@@ -9,7 +9,6 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 namespace {
@@ -21,7 +20,7 @@ struct Sdl2Audio {
     platform::WaveLoop loop{};
     std::uint64_t totalBytes = 0;
     bool playing = false;
-    std::atomic<std::uint64_t> played{0};
+    std::uint64_t played = 0;
 };
 
 Sdl2Audio& Device(void* device) {
@@ -30,7 +29,7 @@ Sdl2Audio& Device(void* device) {
 
 void Fill(void* userData, Uint8* stream, int length) {
     Sdl2Audio& audio = Device(userData);
-    std::uint64_t played = audio.played.load(std::memory_order_relaxed);
+    std::uint64_t played = audio.played;
     auto wanted = static_cast<std::uint64_t>(length);
     while (audio.playing && wanted > 0 && played < audio.totalBytes) {
         std::uint64_t offset = played % audio.loop.length;
@@ -42,7 +41,7 @@ void Fill(void* userData, Uint8* stream, int length) {
         played += count;
     }
     std::memset(stream, audio.silence, wanted);
-    audio.played.store(played, std::memory_order_relaxed);
+    audio.played = played;
 }
 
 void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
@@ -101,7 +100,7 @@ void Play(void* device, const platform::WaveLoop& loop) {
     SDL_LockAudioDevice(audio.id);
     audio.loop = loop;
     audio.totalBytes = std::uint64_t{loop.length} * loop.loops;
-    audio.played.store(0, std::memory_order_relaxed);
+    audio.played = 0;
     audio.playing = true;
     SDL_UnlockAudioDevice(audio.id);
 }
@@ -113,8 +112,14 @@ void Stop(void* device) {
     SDL_UnlockAudioDevice(audio.id);
 }
 
+// Taking the device's lock also orders the player's writes into the loop before the callback's
+// next reads of it, and the callback's reads before the player's next writes.
 std::uint64_t PlayedBytes(void* device) {
-    return Device(device).played.load(std::memory_order_relaxed);
+    Sdl2Audio& audio = Device(device);
+    SDL_LockAudioDevice(audio.id);
+    std::uint64_t played = audio.played;
+    SDL_UnlockAudioDevice(audio.id);
+    return played;
 }
 
 const platform::WaveDevice sdl2Audio = {"sdl2", Open, Close, Play, Stop, PlayedBytes};
