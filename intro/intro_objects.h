@@ -9,11 +9,10 @@
 
 struct Song;
 
-// Sequencer states: the scroller, then the four credit strips in turn.
+// Sequencer states: the scroller, then the four credit strips in turn (6 to 9).
 enum : int {
     ScrollerState = 2,
     FirstStripState = 6,
-    LastStripState = 9,
 };
 
 extern DisplayDevice display;
