@@ -17,7 +17,7 @@ namespace {
 
 // Pseudo-random RGB565 pixels, about a quarter of them 0 (transparent).
 void FillPicture(IDirectDrawSurface4* surface, unsigned seed) {
-    const auto pixels = platform::testing::InspectSurface(surface);
+    const auto pixels = platform::testing::SurfaceContents(surface);
     for (int y = 0; y < pixels.height; ++y) {
         auto* row = reinterpret_cast<std::uint16_t*>(pixels.bytes + y * pixels.pitch);
         for (int x = 0; x < pixels.width; ++x) {

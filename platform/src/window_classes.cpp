@@ -1,6 +1,6 @@
 // RegisterClassExA and the table of registered window classes.
 #include "faults.h"
-#include "platform/testing/window_inspection.h"
+#include "platform/testing/window_details.h"
 #include "windowing.h"
 
 #include <mutex>

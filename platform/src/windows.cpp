@@ -1,7 +1,7 @@
 // Windows: creation (WM_CREATE), destruction (WM_DESTROY) and their client area.
 #include "backend.h"
 #include "faults.h"
-#include "platform/testing/window_inspection.h"
+#include "platform/testing/window_details.h"
 #include "windowing.h"
 
 #include <map>
@@ -70,7 +70,7 @@ void ForgetWindows() {
 
 namespace platform::testing {
 
-std::optional<CreatedWindow> InspectWindow(HWND window) {
+std::optional<CreatedWindow> WindowDetails(HWND window) {
     return CopyOfWindowPart(window, &Window::creation);
 }
 

@@ -122,7 +122,7 @@ TEST_F(DisplayDeviceTest, SetClipRectsHandsOverTheRectanglesWithTheirBounds) {
         ASSERT_EQ(display.SetClipRects(count, test.rects.data()), 1);
         ASSERT_NE(display.clipper, nullptr);
         EXPECT_EQ(AttachedClipper(display.surface), display.clipper);
-        const ClipperState state = InspectClipper(display.clipper);
+        const ClipperState state = ClipperContents(display.clipper);
         EXPECT_EQ(state.header.dwSize, 32u);
         EXPECT_EQ(state.header.iType, static_cast<DWORD>(RDH_RECTANGLES));
         EXPECT_EQ(state.header.nCount, static_cast<DWORD>(count));
@@ -204,7 +204,7 @@ TEST_F(DisplayDeviceTest, WindowedTakesTheDesktopDepthAndClipsToTheWindow) {
         EXPECT_EQ(display.palette, nullptr);
         ASSERT_NE(display.clipper, nullptr);
         EXPECT_EQ(AttachedClipper(display.primary), display.clipper);
-        EXPECT_EQ(InspectClipper(display.clipper).window, window);
+        EXPECT_EQ(ClipperContents(display.clipper).window, window);
         EXPECT_THAT(test_support::PresentedFrames(), IsEmpty()); // the primary is not filled
 
         // The rectangle clipper takes the device's place; the window clipper stays on the primary.

@@ -70,7 +70,7 @@ std::vector<std::uint8_t> BallDib() {
 }
 
 test_support::RecordedFrame Snapshot(IDirectDrawSurface4* surface) {
-    const auto pixels = platform::testing::InspectSurface(surface);
+    const auto pixels = platform::testing::SurfaceContents(surface);
     test_support::RecordedFrame picture{pixels.width, pixels.height, {}};
     for (int y = 0; y < pixels.height; ++y) {
         const BYTE* row = pixels.bytes + y * pixels.pitch;

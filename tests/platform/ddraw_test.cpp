@@ -351,7 +351,7 @@ TEST_F(DirectDrawLayerTest, MalformedClipListsAreRefused) {
     auto list = ClipList({{0, 0, 1, 1}});
     EXPECT_EQ(clipper->SetClipList(reinterpret_cast<RGNDATA*>(list.data()), 1),
               DDERR_INVALIDPARAMS);
-    EXPECT_FALSE(InspectClipper(clipper).hasClipList);
+    EXPECT_FALSE(ClipperContents(clipper).hasClipList);
 }
 
 TEST_F(DirectDrawLayerTest, BlitsWithoutAUsableSourceFail) {

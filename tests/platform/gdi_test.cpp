@@ -43,7 +43,7 @@ class GdiTest : public DirectDrawTest {
         SelectObject(memory, bitmap);
         HDC target = nullptr;
         EXPECT_EQ(surface->GetDC(&target), DD_OK);
-        const auto pixelsOf = platform::testing::InspectSurface(surface);
+        const auto pixelsOf = platform::testing::SurfaceContents(surface);
         const BOOL copied = StretchBlt(target, 0, 0, pixelsOf.width, pixelsOf.height, memory, 0, 0,
                                        width, height, SRCCOPY);
         surface->ReleaseDC(target);

@@ -99,7 +99,7 @@ TEST_F(EffectTest, TonePortamentoGlidesToTheNewNoteWithoutRestartingIt) {
 }
 
 TEST_F(EffectTest, InstrumentInATonePortamentoCellResetsFromThePlayingSample) {
-    testsupport::SampleSpec sample = LoopedSample();
+    testsupport::SampleSetup sample = LoopedSample();
     sample.volume = 40;
     MakeSong({.channelCount = 4, .patternCount = 1, .rows = 64, .instrumentCount = 2}, sample);
     Cell(1, 0) = {NoteC5, 2, 0, EffectTonePortamento, 0x10};
@@ -134,7 +134,7 @@ TEST_F(EffectTest, VibratoDepth15PeaksAt116) {
 
 TEST_F(EffectTest, TremoloKeepsItsLastChangeOnlyWhenTheEffectEnds) {
     for (std::uint8_t nextEffect : {EffectArpeggio, EffectTremolo}) {
-        testsupport::SampleSpec sample = LoopedSample();
+        testsupport::SampleSetup sample = LoopedSample();
         sample.volume = 32;
         MakeSong({}, sample);
         Cell(1, 0) = {0, 0, 0, nextEffect, 0};
@@ -161,7 +161,7 @@ class MultiRetrigTest : public EffectTest,
 
 TEST_P(MultiRetrigTest, RestartsTheSampleEveryIntervalAndAppliesTheAction) {
     auto [action, volume, flagged] = GetParam();
-    testsupport::SampleSpec sample = LoopedSample();
+    testsupport::SampleSetup sample = LoopedSample();
     sample.volume = 40;
     MakeSong({}, sample);
     StartNoteWith(EffectMultiRetrig, static_cast<std::uint8_t>(action << 4 | 3));
@@ -199,7 +199,7 @@ class VolumeColumnTest : public EffectTest,
 
 TEST_P(VolumeColumnTest, ActsOnTickZeroAndSlidesOnLaterTicks) {
     auto [volume, panning, column, expectedVolume, expectedPanning] = GetParam();
-    testsupport::SampleSpec sample = LoopedSample();
+    testsupport::SampleSetup sample = LoopedSample();
     sample.volume = static_cast<std::uint8_t>(volume);
     sample.panning = panning;
     MakeSong({}, sample);
@@ -289,7 +289,7 @@ class SampleOffsetTest : public EffectTest,
 
 TEST_P(SampleOffsetTest, StartsInsideTheSampleOrSilencesTheVoice) {
     auto [parameter, withNote, position] = GetParam();
-    testsupport::SampleSpec sample;
+    testsupport::SampleSetup sample;
     sample.frames.assign(SampleFrames, 1000); // no loop: the loop end is the sample end
     MakeSong({}, sample);
     Cell(1, 0) = {static_cast<std::uint8_t>(withNote ? NoteC4 : 0), 0, 0, EffectSampleOffset,
@@ -384,7 +384,7 @@ TEST_F(EffectTest, SpeedAbove31SetsTheTempo) {
 }
 
 TEST_F(EffectTest, VolumeAndPanningSlidesUseTheirMemoriesAndLimits) {
-    testsupport::SampleSpec sample = LoopedSample();
+    testsupport::SampleSetup sample = LoopedSample();
     sample.panning = 250;
     MakeSong({}, sample);
     Cell(0, 1) = {NoteC4, 1, 0, EffectPanningSlide, 0x02};

@@ -28,17 +28,17 @@ class EngineTest : public ::testing::Test {
     }
 
     // A linear-table Song whose instrument 1 plays a forward-looping sample on every note.
-    void MakeSong(testsupport::SongSpec spec = {},
-                  testsupport::SampleSpec sample = LoopedSample()) {
-        song.reset(testsupport::NewSong(spec));
+    void MakeSong(testsupport::SongSetup setup = {},
+                  testsupport::SampleSetup sample = LoopedSample()) {
+        song.reset(testsupport::NewSong(setup));
         song->flags = LinearFrequencies;
         song->tickCallback = SongTick;
-        if (spec.instrumentCount > 0)
+        if (setup.instrumentCount > 0)
             testsupport::AddSample(song->instruments[0], testsupport::NewSample(sample));
     }
 
-    static testsupport::SampleSpec LoopedSample() {
-        testsupport::SampleSpec sample;
+    static testsupport::SampleSetup LoopedSample() {
+        testsupport::SampleSetup sample;
         sample.frames.assign(SampleFrames, 1000);
         sample.loopMode = ForwardLoop;
         sample.loopLength = SampleFrames;

@@ -54,7 +54,7 @@ TEST_F(SongFlowTest, RowsLastSpeedTicksAndTheSongLoopsAtTheRestartPosition) {
 using JumpCase = std::tuple<NoteCell, NoteCell, int, Position>;
 class JumpTest : public SongFlowTest, public ::testing::WithParamInterface<JumpCase> {};
 
-TEST_P(JumpTest, PositionJumpAndPatternBreakMeetAsSpecified) {
+TEST_P(JumpTest, PositionJumpAndPatternBreakMeetAsTheyShould) {
     auto [first, second, songLength, position] = GetParam();
     MakeThreePatternSong(64);
     song->songLength = static_cast<std::uint16_t>(songLength);

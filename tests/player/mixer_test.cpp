@@ -24,8 +24,8 @@ class MixerTest : public ::testing::Test {
         SetRampLength(0);
     }
 
-    Sample* Keep(const SampleSpec& spec) {
-        samples.emplace_back(NewSample(spec));
+    Sample* Keep(const SampleSetup& setup) {
+        samples.emplace_back(NewSample(setup));
         return samples.back().get();
     }
     // Frames 0, 100, 200, ... so a value shows the position it came from.

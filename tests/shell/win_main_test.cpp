@@ -4,7 +4,7 @@
 #include "intro/intro_hooks.h"
 #include "platform/headless.h"
 #include "platform/testing/faults.h"
-#include "platform/testing/window_inspection.h"
+#include "platform/testing/window_details.h"
 #include "platform/testing/window_spy.h"
 #include "platform/win32.h"
 #include "shell/shell_globals.h"
@@ -145,7 +145,7 @@ TEST_F(WinMainTest, RegistersTheClassAndMakesThePopUpBeforeSetUp) {
     RECT client = {};
     POINT origin = {5, 5};
     hooks.setup = [&] {
-        window = platform::testing::InspectWindow(introWindow);
+        window = platform::testing::WindowDetails(introWindow);
         GetClientRect(introWindow, &client);
         ClientToScreen(introWindow, &origin);
         return 1;

@@ -30,7 +30,7 @@ class DirectDrawTest : public ::testing::Test {
 
     // The RGB565 or index value at (x, y) of a surface.
     static unsigned PixelAt(IDirectDrawSurface4* surface, int x, int y) {
-        const auto pixels = platform::testing::InspectSurface(surface);
+        const auto pixels = platform::testing::SurfaceContents(surface);
         const BYTE* row = pixels.bytes + y * pixels.pitch;
         if (pixels.bitsPerPixel == 8)
             return row[x];
@@ -38,7 +38,7 @@ class DirectDrawTest : public ::testing::Test {
     }
 
     static void SetPixel(IDirectDrawSurface4* surface, int x, int y, unsigned value) {
-        const auto pixels = platform::testing::InspectSurface(surface);
+        const auto pixels = platform::testing::SurfaceContents(surface);
         BYTE* row = pixels.bytes + y * pixels.pitch;
         if (pixels.bitsPerPixel == 8) {
             row[x] = static_cast<BYTE>(value);

@@ -26,48 +26,48 @@ std::int16_t GuardValue(const Sample& sample) {
 
 } // namespace
 
-Sample* NewSample(const SampleSpec& spec) {
+Sample* NewSample(const SampleSetup& setup) {
     auto* sample = Allocate<Sample>(1);
-    sample->length = static_cast<std::uint32_t>(spec.frames.size());
-    sample->loopMode = spec.loopMode;
-    sample->volume = spec.volume;
-    sample->panning = spec.panning;
-    sample->finetune = spec.finetune;
-    sample->relativeNote = spec.relativeNote;
+    sample->length = static_cast<std::uint32_t>(setup.frames.size());
+    sample->loopMode = setup.loopMode;
+    sample->volume = setup.volume;
+    sample->panning = setup.panning;
+    sample->finetune = setup.finetune;
+    sample->relativeNote = setup.relativeNote;
     sample->bits = 16;
-    if (spec.loopMode == ForwardLoop || spec.loopMode == PingPongLoop) {
-        sample->loopStart = spec.loopStart;
-        sample->loopLength = spec.loopLength;
+    if (setup.loopMode == ForwardLoop || setup.loopMode == PingPongLoop) {
+        sample->loopStart = setup.loopStart;
+        sample->loopLength = setup.loopLength;
     } else {
         sample->loopLength = sample->length;
     }
     if (sample->length == 0)
         return sample;
     sample->data = Allocate<std::int16_t>(sample->length + GuardValues);
-    std::memcpy(sample->data, spec.frames.data(), spec.frames.size() * sizeof(std::int16_t));
+    std::memcpy(sample->data, setup.frames.data(), setup.frames.size() * sizeof(std::int16_t));
     if (sample->loopLength > 0)
         sample->data[sample->loopStart + sample->loopLength] = GuardValue(*sample);
     return sample;
 }
 
-Song* NewSong(const SongSpec& spec) {
+Song* NewSong(const SongSetup& setup) {
     auto* song = Allocate<Song>(1);
-    song->channelCount = spec.channelCount;
+    song->channelCount = setup.channelCount;
     song->songLength = 1;
     song->referencedPatternCount = 1;
     song->defaultSpeed = 6;
     song->defaultBpm = 125;
     song->initialGlobalVolume = 64;
-    song->patternCount = spec.patternCount;
-    song->patterns = Allocate<Pattern>(static_cast<std::size_t>(spec.patternCount));
-    for (int i = 0; i < spec.patternCount; ++i) {
-        song->patterns[i].rows = spec.rows;
+    song->patternCount = setup.patternCount;
+    song->patterns = Allocate<Pattern>(static_cast<std::size_t>(setup.patternCount));
+    for (int i = 0; i < setup.patternCount; ++i) {
+        song->patterns[i].rows = setup.rows;
         song->patterns[i].cells =
-            Allocate<NoteCell>(static_cast<std::size_t>(spec.rows) * spec.channelCount);
+            Allocate<NoteCell>(static_cast<std::size_t>(setup.rows) * setup.channelCount);
     }
-    song->instrumentCount = spec.instrumentCount;
-    song->instruments = Allocate<Instrument>(spec.instrumentCount);
-    for (int i = 0; i < spec.instrumentCount; ++i) {
+    song->instrumentCount = setup.instrumentCount;
+    song->instruments = Allocate<Instrument>(setup.instrumentCount);
+    for (int i = 0; i < setup.instrumentCount; ++i) {
         for (Sample*& slot : song->instruments[i].samples)
             slot = &EmptySample;
     }

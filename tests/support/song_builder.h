@@ -17,7 +17,7 @@
 
 namespace testsupport {
 
-struct SampleSpec {
+struct SampleSetup {
     std::vector<std::int16_t> frames{};
     std::uint8_t loopMode = NoLoop;
     std::uint32_t loopStart = 0;  // ignored without a loop
@@ -31,9 +31,9 @@ struct SampleSpec {
 // A loaded Sample: data holds the frames, then the guard value the loader writes at the loop end
 // (the loop's first frame for a forward loop, its last for ping-pong, 0 without loop) and zeros,
 // 8 values in all. Without a loop the loop range is the whole sample. No frames: data is null.
-Sample* NewSample(const SampleSpec& spec);
+Sample* NewSample(const SampleSetup& setup);
 
-struct SongSpec {
+struct SongSetup {
     std::uint16_t channelCount = 4;
     std::int32_t patternCount = 1;
     std::int32_t rows = 64; // rows of every pattern
@@ -42,7 +42,7 @@ struct SongSpec {
 
 // A zero-filled Song with zeroed patterns and instruments whose 16 sample slots all point to
 // EmptySample; songLength 1, order 0, speed 6, 125 BPM, global volume 64.
-Song* NewSong(const SongSpec& spec);
+Song* NewSong(const SongSetup& setup);
 
 // Puts the Sample into the instrument's next slot; the Song then owns it. The keymap starts
 // all-zero, so every note plays slot 0 until a test changes it.

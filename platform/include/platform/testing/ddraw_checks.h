@@ -1,4 +1,4 @@
-// Reference checks and inspection of DirectDraw objects for tests. Released objects are kept as
+// Reference checks and a look inside DirectDraw objects for tests. Released objects are kept as
 // empty shells until ResetDirectDrawChecks, so that a second Release or a late use of one is
 // counted instead of touching freed memory.
 #pragma once
@@ -34,7 +34,7 @@ struct SurfacePixels {
     int pitch;
     BYTE* bytes;
 };
-SurfacePixels InspectSurface(IDirectDrawSurface4* surface);
+SurfacePixels SurfaceContents(IDirectDrawSurface4* surface);
 
 // What a clipper holds: its window, or the clip list as handed to SetClipList.
 struct ClipperState {
@@ -43,7 +43,7 @@ struct ClipperState {
     RGNDATAHEADER header;
     std::vector<RECT> rects;
 };
-ClipperState InspectClipper(IDirectDrawClipper* clipper);
+ClipperState ClipperContents(IDirectDrawClipper* clipper);
 
 IDirectDrawClipper* AttachedClipper(IDirectDrawSurface4* surface);
 IDirectDrawPalette* AttachedPalette(IDirectDrawSurface4* surface);

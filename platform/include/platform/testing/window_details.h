@@ -20,6 +20,6 @@ struct CreatedWindow {
 };
 
 // What CreateWindowExA was asked for, while the window lives.
-std::optional<CreatedWindow> InspectWindow(HWND window);
+std::optional<CreatedWindow> WindowDetails(HWND window);
 
 } // namespace platform::testing

@@ -7,12 +7,12 @@ namespace platform::testing {
 
 using namespace platform::ddraw;
 
-SurfacePixels InspectSurface(IDirectDrawSurface4* surface) {
+SurfacePixels SurfaceContents(IDirectDrawSurface4* surface) {
     PixelBuffer& pixels = static_cast<Surface*>(surface)->Pixels();
     return {pixels.width, pixels.height, pixels.bitsPerPixel, pixels.pitch, pixels.bytes.data()};
 }
 
-ClipperState InspectClipper(IDirectDrawClipper* clipper) {
+ClipperState ClipperContents(IDirectDrawClipper* clipper) {
     const auto* held = static_cast<Clipper*>(clipper);
     return {held->Window(), held->HasClipList(), held->Header(), held->Rects()};
 }
