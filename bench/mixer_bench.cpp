@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+using namespace kavrin;
+
 namespace {
 
 constexpr int BlockFrames = 884; // one block at 44100 Hz

@@ -1,5 +1,6 @@
 // libFuzzer target: any bytes as an XM module. What loads must keep the Song's limits and play
 // for two seconds through the engine and the mixer; the sanitizers watch every access.
+#include "player/song_memory.h"
 #include "tests/support/memory_module.h"
 #include "tests/support/song_limits.h"
 #include "tests/support/song_playback.h"
@@ -7,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+using namespace kavrin;
 
 using namespace testsupport;
 

@@ -2,6 +2,10 @@
 // left since the last poll.
 #include "player/audio_output.h"
 
+#include "player/device_position.h"
+
+namespace kavrin {
+
 namespace {
 
 // Bytes the device has played since SongPlay started it; only the fill thread touches it.
@@ -33,6 +37,7 @@ DWORD WINAPI FillThread(LPVOID) {
         time.wType = TIME_BYTES;
         waveOutGetPosition(waveOut, &time, sizeof time);
         bytesPlayed = ExtendPosition(bytesPlayed, time.u.cb);
+        PublishBytesPlayed(bytesPlayed);
         std::int32_t playBlock = PlayBlockAt(bytesPlayed / 4);
         while (BlockIsDue(fillIndex, playBlock)) {
             mixing = 1;
@@ -44,3 +49,5 @@ DWORD WINAPI FillThread(LPVOID) {
     fillThreadFinished = 1;
     return 0;
 }
+
+} // namespace kavrin

@@ -1,4 +1,5 @@
 #include "player/mixer.h"
+#include "player/song_memory.h"
 #include "tests/support/mixer_voices.h"
 #include "tests/support/song_builder.h"
 
@@ -6,6 +7,8 @@
 
 #include <cmath>
 #include <vector>
+
+using namespace kavrin;
 
 namespace {
 
