@@ -2,6 +2,9 @@
 // plays, through the device the player drives and through the host API.
 #include <player/kavrin_player.h>
 #include <player/player.h>
+#ifdef WITH_SDL2_AUDIO
+#include <kavrin_sdl2_audio.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -31,6 +34,9 @@ int main(int argc, char** argv) {
     std::vector<char> module{std::istreambuf_iterator<char>(file), {}};
 
     // Through the device the player drives (silent where there is no audio device).
+#ifdef WITH_SDL2_AUDIO
+    kavrin_use_sdl2_audio();
+#endif
     kavrin_serve_memory(module.data(), module.size());
     if (!SoundInit(44100, 0))
         return 1;

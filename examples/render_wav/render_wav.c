@@ -14,10 +14,9 @@ static void put32(unsigned char* at, unsigned long value) {
 
 /* The 44-byte header of a PCM WAV file of `bytes` bytes of 16-bit stereo at `rate` Hz. */
 static void wav_header(unsigned char header[44], unsigned long rate, unsigned long bytes) {
-    static const unsigned char layout[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V',
-                                             'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0,
-                                             2,   0,   0,   0,   0,   0,   0, 0, 0, 0, 4,
-                                             0,   16,  0,   'd', 'a', 't', 'a'};
+    static const unsigned char layout[44] = {
+        'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16,  0,   0,   0,
+        1,   0,   2,   0,   0, 0, 0, 0, 0,   0,   0,   0,   4,   0,   16,  0,   'd', 'a', 't', 'a'};
     for (int i = 0; i < 44; ++i)
         header[i] = layout[i];
     put32(header + 4, 36 + bytes);

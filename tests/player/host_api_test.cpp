@@ -179,6 +179,21 @@ TEST(HostApiRender, StopsAtTheSongsEndUnlessLooping) {
     EXPECT_TRUE(std::equal(ended.begin(), ended.end(), looped.begin()));
 }
 
+TEST(HostApiRender, SeeksTheSongsEndWithBoundedWork) {
+    // The header's tempo as stored: ticks of one frame, 65535 of them to a row, 65536 rows before
+    // the first repeats - billions of ticks.
+    XmModule slow{.channelCount = 1,
+                  .defaultSpeed = 65535,
+                  .defaultBpm = 65535,
+                  .orders = std::vector<std::uint8_t>(256, 0),
+                  .patterns = {XmPattern{.rows = 256}}};
+    std::vector<std::uint8_t> bytes = WriteXm(slow);
+    HostSong song(kavrin_load_memory(bytes.data(), bytes.size(), nullptr));
+    ASSERT_NE(song, nullptr);
+    std::int64_t length = 0;
+    EXPECT_EQ(kavrin_song_length(song.get(), Rate, 86400, &length), KAVRIN_UNKNOWN_LENGTH);
+}
+
 TEST(HostApiRender, SeeksToTheFirstRowOfAnOrder) {
     HostSong song = Started("mph.xm");
     RenderInt16(song.get(), Rate);

@@ -7,22 +7,27 @@ namespace xmplay {
 
 namespace {
 
-std::atomic<bool> interrupted{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+std::atomic<int> caughtSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
 
-extern "C" void OnInterrupt(int) {
-    interrupted.store(true);
+extern "C" void OnInterrupt(int signal) {
+    caughtSignal.store(signal);
 }
 
 } // namespace
 
 void CatchInterrupts() {
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
+    // SIGPIPE too: a write into a closed pipe then fails as a write, and the file is finished.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
+        std::signal(signal, OnInterrupt);
 }
 
 bool Interrupted() {
-    return interrupted.load();
+    return caughtSignal.load() != 0;
+}
+
+int InterruptedStatus() {
+    return 128 + caughtSignal.load();
 }
 
 } // namespace xmplay

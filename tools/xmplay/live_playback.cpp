@@ -67,7 +67,7 @@ int PlayLive(const ModuleBytes& module, const Options& options,
         if (stopFrame && frame >= *stopFrame)
             return ExitDone;
         if (Interrupted())
-            return ExitInterrupted;
+            return InterruptedStatus();
         line.Show(FormatPlayStatus({.frame = frame,
                                     .totalFrames = stopFrame,
                                     .rate = options.rate,

@@ -11,9 +11,11 @@
 #include "tools/xmplay/terminal_line.h"
 #include "tools/xmplay/wav_writer.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -58,10 +60,17 @@ std::optional<std::int64_t> LiveStopFrame(kavrin_song* song, const Options& opti
     return limit;
 }
 
+// Writes text to standard output; a failed write (a full disk, a closed pipe) fails the program.
+int PrintOut(const std::string& text) {
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
+        return Fail(ExitFailed,
+                    std::string("cannot write to standard output: ") + std::strerror(errno));
+    return ExitDone;
+}
+
 int PrintInfo(kavrin_song* song, const Options& options) {
     std::optional<std::int64_t> length = SongLength(song, options, MaxSearchSeconds);
-    std::fputs(FormatModuleInfo(song, length, options.rate).c_str(), stdout);
-    return ExitDone;
+    return PrintOut(FormatModuleInfo(song, length, options.rate));
 }
 
 int Render(kavrin_song* song, const Options& options) {
@@ -88,11 +97,18 @@ int Render(kavrin_song* song, const Options& options) {
                                                    .row = position,
                                                    .songLength = orders}));
     };
-    switch (RenderToWav(song, options.rate, length, options.outputPath, progress)) {
+    RenderResult result = RenderToWav(song, options.rate, length, options.outputPath, progress);
+    line.Close();
+    switch (result) {
     case RenderResult::Done:
         return ExitDone;
+    case RenderResult::CutAtLimit:
+        if (!limit)
+            std::fprintf(stderr, "xmplay: the song is cut after %s: a WAV file holds no more\n",
+                         FormatTime(length.frameLimit, options.rate).c_str());
+        return ExitDone;
     case RenderResult::Interrupted:
-        return ExitInterrupted;
+        return InterruptedStatus();
     case RenderResult::CannotCreate:
         return Fail(ExitFailed, "cannot create " + options.outputPath);
     case RenderResult::Busy:
@@ -100,7 +116,7 @@ int Render(kavrin_song* song, const Options& options) {
     case RenderResult::WriteFailed:
         break;
     }
-    return Fail(ExitFailed, "cannot write " + options.outputPath);
+    return Fail(ExitFailed, "cannot write " + options.outputPath + ": " + std::strerror(errno));
 }
 
 int Run(const Options& options) {
@@ -132,10 +148,8 @@ int main(int argc, char** argv) {
     if (auto* error = std::get_if<UsageError>(&parsed))
         return Fail(ExitUsage, error->message);
     const Options& options = std::get<Options>(parsed);
-    if (options.help) {
-        std::fputs(UsageText().c_str(), stdout);
-        return ExitDone;
-    }
+    if (options.help)
+        return PrintOut(UsageText());
     if (options.loop && !options.seconds && !options.outputPath.empty())
         return Fail(ExitUsage, "--loop with --output needs --time");
     return Run(options);

@@ -3,7 +3,11 @@
 #include "tools/xmplay/interrupt.h"
 #include "tools/xmplay/wav_writer.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <vector>
 
 namespace xmplay {
@@ -28,6 +32,35 @@ class Rendering {
     bool started_;
 };
 
+// Removes what a failed render leaves, when it is a file of its own; keeps errno.
+void RemoveFailedOutput(const std::string& path) {
+    int error = errno;
+    struct stat status {};
+    if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+        std::remove(path.c_str());
+    errno = error;
+}
+
+RenderResult WriteSong(kavrin_song* song, WavWriter& wav, RenderLength length,
+                       const RenderProgress& progress) {
+    std::vector<std::int16_t> pcm(2 * ChunkFrames);
+    kavrin_position position{};
+    while (wav.FramesWritten() < length.frameLimit) {
+        if (Interrupted())
+            return RenderResult::Interrupted;
+        long asked =
+            static_cast<long>(std::min(ChunkFrames, length.frameLimit - wav.FramesWritten()));
+        long got = kavrin_render_int16(song, pcm.data(), asked);
+        if (got > 0 && !wav.Write(pcm.data(), got))
+            return RenderResult::WriteFailed;
+        kavrin_rendered_position(song, &position);
+        progress(wav.FramesWritten(), position);
+        if (got < asked)
+            return RenderResult::Done; // the song's end
+    }
+    return length.stopAtSongEnd ? RenderResult::CutAtLimit : RenderResult::Done;
+}
+
 } // namespace
 
 RenderResult RenderToWav(kavrin_song* song, std::int32_t rate, RenderLength length,
@@ -39,23 +72,12 @@ RenderResult RenderToWav(kavrin_song* song, std::int32_t rate, RenderLength leng
     WavWriter wav;
     if (!wav.Open(path, rate))
         return RenderResult::CannotCreate;
-
-    std::vector<std::int16_t> pcm(2 * ChunkFrames);
-    kavrin_position position{};
-    while (wav.FramesWritten() < length.frameLimit) {
-        if (Interrupted())
-            return wav.Finish() ? RenderResult::Interrupted : RenderResult::WriteFailed;
-        long asked =
-            static_cast<long>(std::min(ChunkFrames, length.frameLimit - wav.FramesWritten()));
-        long got = kavrin_render_int16(song, pcm.data(), asked);
-        if (got > 0 && !wav.Write(pcm.data(), got))
-            return RenderResult::WriteFailed;
-        kavrin_rendered_position(song, &position);
-        progress(wav.FramesWritten(), position);
-        if (got < asked)
-            break; // the song's end
-    }
-    return wav.Finish() ? RenderResult::Done : RenderResult::WriteFailed;
+    RenderResult result = WriteSong(song, wav, length, progress);
+    if (!wav.Finish())
+        result = RenderResult::WriteFailed;
+    if (result == RenderResult::WriteFailed)
+        RemoveFailedOutput(path);
+    return result;
 }
 
 } // namespace xmplay

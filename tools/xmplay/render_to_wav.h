@@ -10,7 +10,9 @@
 
 namespace xmplay {
 
-enum class RenderResult { Done, Interrupted, CannotCreate, WriteFailed, Busy };
+// CutAtLimit: the frame limit came before the song's end. WriteFailed: the file is removed when
+// it is a file of its own (a device or a pipe stays); errno says why the write failed.
+enum class RenderResult { Done, CutAtLimit, Interrupted, CannotCreate, WriteFailed, Busy };
 
 // Called after each chunk with the frames written so far and where the last one stands.
 using RenderProgress =
@@ -22,7 +24,7 @@ struct RenderLength {
 };
 
 // Writes the song at rate Hz to path from its beginning. Stops early when interrupted; the file
-// is complete either way.
+// is complete either way, or removed.
 RenderResult RenderToWav(kavrin_song* song, std::int32_t rate, RenderLength length,
                          const std::string& path, const RenderProgress& progress);
 
