@@ -4,7 +4,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +23,11 @@ constexpr char Signature[] = "Extended Module: ";
 constexpr std::size_t SignatureLength = sizeof Signature - 1;
 constexpr std::size_t FirstStreamChunk = 1 << 16;
 
+#ifdef _WIN32
+int OpenForReading(const char* path) {
+    return _open(path, _O_RDONLY | _O_BINARY);
+}
+#else
 // Without O_NONBLOCK, opening a FIFO that nobody writes to would wait for a writer for ever;
 // once open, reads wait as usual, and find the end at once when there is no writer.
 int OpenForReading(const char* path) {
@@ -27,12 +36,14 @@ int OpenForReading(const char* path) {
         fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
     return file;
 }
+#endif
 
 // Reads until count bytes are in or the file ends; false on a read error.
 bool ReadFully(int file, std::uint8_t* destination, std::size_t count, std::size_t& got) {
     got = 0;
     while (got < count) {
-        ssize_t n = read(file, destination + got, count - got);
+        auto n = read(file, destination + got,
+                      static_cast<unsigned>(std::min<std::size_t>(count - got, 1u << 30)));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)

@@ -1,11 +1,10 @@
 #include "tools/xmplay/live_playback.h"
 
-#include "platform/wave_output.h"
 #include "player/kavrin_player.h"
 #include "player/player.h"
+#include "tools/xmplay/audio_device.h"
 #include "tools/xmplay/exit_status.h"
 #include "tools/xmplay/interrupt.h"
-#include "tools/xmplay/sdl_audio_loader.h"
 #include "tools/xmplay/status_line.h"
 #include "tools/xmplay/terminal_line.h"
 
@@ -33,17 +32,6 @@ struct Playback {
     }
     Song* song = nullptr;
 };
-
-// One line saying why, when there is none.
-std::optional<std::string> OpenAudioDevice(std::int32_t rate) {
-    std::string why;
-    if (!UseSdlAudio(why))
-        return why;
-    platform::SelectWaveOutput(platform::WaveOutput::AudioDeviceOnly);
-    if (!SoundInit(rate, 0))
-        return platform::WaveOutputProblem();
-    return std::nullopt;
-}
 
 } // namespace
 
