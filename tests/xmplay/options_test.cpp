@@ -51,6 +51,8 @@ TEST(XmplayOptions, Switches) {
     EXPECT_TRUE(Parsed({"--quiet", "--info", "song.xm"}).quiet);
     EXPECT_TRUE(Parsed({"-h"}).help);
     EXPECT_TRUE(Parsed({"--help"}).help);
+    EXPECT_TRUE(Parsed({"-f", "song.xm"}).force);
+    EXPECT_TRUE(Parsed({"--force", "song.xm"}).force);
     EXPECT_EQ(Parsed({"--", "-odd name.xm"}).modulePath, "-odd name.xm");
 }
 

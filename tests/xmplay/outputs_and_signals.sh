@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # xmplay when its output cannot be written, and the file each signal leaves: the exit status, the
 # one line it says, and a valid WAV file or none - never a header that claims what is not there.
+# And no file a user had is ever lost to a render.
 # outputs_and_signals.sh XMPLAY MODULE
 set -uo pipefail
 xmplay=$1
@@ -51,6 +52,37 @@ for signal in INT TERM HUP QUIT PIPE; do
   [[ $got == "$expected" ]] || fail "SIG$signal: exit status $got, not $expected"
   valid_wav "$wav" || fail "SIG$signal: $wav is no valid WAV file"
 done
+
+# Files already there: the module itself, under its own name or another (a hard link, a symbolic
+# link), even with --force, and any other file without --force. Each is refused and kept as it was.
+cp "$module" "$work/input.xm"
+ln "$work/input.xm" "$work/hard-link.wav"
+ln -s "$work/input.xm" "$work/symbolic-link.wav"
+echo "a user's file" >"$work/existing.wav"
+cp "$work/existing.wav" "$work/existing.kept"
+while IFS='|' read -r what output options says kept; do
+  "$xmplay" -q $options -o "$output" "$work/input.xm" 2>"$work/stderr"
+  got=$?
+  [[ $got == 1 ]] || fail "$what: exit status $got, not 1"
+  grep -Eq "$says" "$work/stderr" || fail "$what: said '$(cat "$work/stderr")'"
+  cmp -s "$output" "$kept" || fail "$what: $output was changed"
+done <<TABLE
+output is the input|$work/input.xm||^xmplay: refusing to write .*input.xm: it is the module being read$|$module
+a hard link to the input, forced|$work/hard-link.wav|--force|^xmplay: refusing to write |$module
+a symbolic link to the input, forced|$work/symbolic-link.wav|-f|^xmplay: refusing to write |$module
+an existing file|$work/existing.wav||^xmplay: .*existing.wav already exists \(--force writes over it\)$|$work/existing.kept
+TABLE
+"$xmplay" -q --force -o "$work/existing.wav" "$work/input.xm" || fail "--force: did not render"
+valid_wav "$work/existing.wav" || fail "--force: no valid WAV file written over the old one"
+[[ -z $(find "$work" -name '*.part') ]] || fail "temporary files left behind: $(find "$work" -name '*.part')"
+
+# A render killed outright leaves nothing under the name it was to have.
+"$xmplay" -q --loop -t 3600 -o "$work/killed.wav" "$module" &
+pid=$!
+sleep 0.5
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null
+[[ ! -e $work/killed.wav ]] || fail "SIGKILL: a file was left under the final name"
 
 ((failures == 0)) && echo "every output and signal handled"
 exit $((failures > 0))

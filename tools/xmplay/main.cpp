@@ -6,6 +6,7 @@
 #include "tools/xmplay/module_file.h"
 #include "tools/xmplay/module_info.h"
 #include "tools/xmplay/options.h"
+#include "tools/xmplay/output_file.h"
 #include "tools/xmplay/render_to_wav.h"
 #include "tools/xmplay/status_line.h"
 #include "tools/xmplay/terminal_line.h"
@@ -73,7 +74,9 @@ int PrintInfo(kavrin_song* song, const Options& options) {
     return PrintOut(FormatModuleInfo(song, length, options.rate));
 }
 
-int Render(kavrin_song* song, const Options& options) {
+// Renders into output, which takes its final name when the render is complete, or was stopped by
+// a signal: what was rendered until then is a whole WAV file.
+int Render(kavrin_song* song, const Options& options, OutputFile& output) {
     std::optional<std::int64_t> limit = TimeLimit(options);
     if (limit && *limit > WavWriter::MaxFrames)
         return Fail(ExitUsage,
@@ -97,8 +100,15 @@ int Render(kavrin_song* song, const Options& options) {
                                                    .row = position,
                                                    .songLength = orders}));
     };
-    RenderResult result = RenderToWav(song, options.rate, length, options.outputPath, progress);
+    RenderResult result = RenderToWav(song, options.rate, length, output.WritePath(), progress);
     line.Close();
+    int error = errno;
+    bool complete = result == RenderResult::Done || result == RenderResult::CutAtLimit ||
+                    result == RenderResult::Interrupted;
+    if (complete) {
+        if (std::string problem = output.Commit(); !problem.empty())
+            return Fail(ExitFailed, problem);
+    }
     switch (result) {
     case RenderResult::Done:
         return ExitDone;
@@ -110,13 +120,14 @@ int Render(kavrin_song* song, const Options& options) {
     case RenderResult::Interrupted:
         return InterruptedStatus();
     case RenderResult::CannotCreate:
-        return Fail(ExitFailed, "cannot create " + options.outputPath);
+        return Fail(ExitFailed,
+                    "cannot create " + options.outputPath + ": " + std::strerror(error));
     case RenderResult::Busy:
         return Fail(ExitFailed, kavrin_result_text(KAVRIN_BUSY));
     case RenderResult::WriteFailed:
         break;
     }
-    return Fail(ExitFailed, "cannot write " + options.outputPath + ": " + std::strerror(errno));
+    return Fail(ExitFailed, "cannot write " + options.outputPath + ": " + std::strerror(error));
 }
 
 int Run(const Options& options) {
@@ -132,8 +143,11 @@ int Run(const Options& options) {
     if (options.info)
         return PrintInfo(song.get(), options);
     if (!options.outputPath.empty()) {
+        auto output = OutputFile::Prepare(options.outputPath, options.modulePath, options.force);
+        if (auto* problem = std::get_if<std::string>(&output))
+            return Fail(ExitFailed, *problem);
         CatchInterrupts();
-        return Render(song.get(), options);
+        return Render(song.get(), options, std::get<OutputFile>(output));
     }
     std::optional<std::int64_t> stopFrame = LiveStopFrame(song.get(), options);
     song.reset();

@@ -53,7 +53,7 @@ class ArgumentReader {
     int index_ = 1;
 };
 
-enum class Flag { Loop, Quiet, Info, Help, Time, Output, Rate, Unknown };
+enum class Flag { Loop, Force, Quiet, Info, Help, Time, Output, Rate, Unknown };
 
 struct FlagName {
     std::string_view shortName;
@@ -64,7 +64,7 @@ struct FlagName {
 constexpr FlagName FlagNames[] = {
     {"", "--loop", Flag::Loop},   {"-q", "--quiet", Flag::Quiet}, {"-i", "--info", Flag::Info},
     {"-h", "--help", Flag::Help}, {"-t", "--time", Flag::Time},   {"-o", "--output", Flag::Output},
-    {"-r", "--rate", Flag::Rate},
+    {"-r", "--rate", Flag::Rate}, {"-f", "--force", Flag::Force},
 };
 
 // Splits "-t10" into (-t, "10") and "--time=10" into (--time, "10"); "-t" and "--time" have no
@@ -104,6 +104,9 @@ std::optional<std::string> Apply(Options& options, Flag flag, std::string_view n
     switch (flag) {
     case Flag::Loop:
         options.loop = true;
+        break;
+    case Flag::Force:
+        options.force = true;
         break;
     case Flag::Quiet:
         options.quiet = true;
@@ -181,6 +184,7 @@ std::string UsageText() {
            "the song's end: the first row it would play a second time.\n"
            "\n"
            "  -o, --output FILE.wav  render to a 16-bit stereo WAV file instead, at full speed\n"
+           "  -f, --force            write over an existing output file\n"
            "  -t, --time SECONDS     stop after at most this many seconds (exactly, with --loop)\n"
            "      --loop             play on past the song's end\n"
            "  -r, --rate HZ          output rate, 8000 to 192000 (default 44100)\n"

@@ -14,6 +14,7 @@ struct Options {
     std::optional<double> seconds;
     std::int32_t rate = 44100;
     bool loop = false;
+    bool force = false; // write over an existing output file
     bool quiet = false;
     bool info = false;
     bool help = false;
