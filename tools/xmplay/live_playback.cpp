@@ -35,7 +35,7 @@ struct Playback {
 
 } // namespace
 
-int PlayLive(const ModuleBytes& module, const Options& options,
+int PlayLive(const ModuleBytes& module, const Options& options, const SongSummary& summary,
              std::optional<std::int64_t> stopFrame) {
     ServeModuleBytes(module);
     if (auto problem = OpenAudioDevice(options.rate))
@@ -48,19 +48,25 @@ int PlayLive(const ModuleBytes& module, const Options& options,
         return Fail(ExitFailed, "cannot start playing: out of memory or threads");
 
     TerminalLine line(!options.quiet, TerminalLine::Streams::ErrorOrOutput);
+    line.Print(FormatSongHeading(summary, line.Width()));
     for (;;) {
         kavrin_position heard{};
         kavrin_audible_position(&heard);
         auto frame = static_cast<std::int64_t>(std::llround(heard.seconds * options.rate));
-        if (stopFrame && frame >= *stopFrame)
-            return ExitDone;
-        if (Interrupted())
-            return InterruptedStatus();
-        line.Show(FormatPlayStatus({.frame = frame,
-                                    .totalFrames = stopFrame,
-                                    .rate = options.rate,
-                                    .row = heard,
-                                    .songLength = playback.song->songLength}));
+        bool ended = stopFrame && frame >= *stopFrame;
+        if (ended)
+            frame = *stopFrame;
+        std::string status = FormatPlayStatus({.frame = frame,
+                                               .totalFrames = stopFrame,
+                                               .rate = options.rate,
+                                               .row = heard,
+                                               .songLength = playback.song->songLength},
+                                              line.Width());
+        if (ended || Interrupted()) {
+            line.Finish(status);
+            return ended ? ExitDone : InterruptedStatus();
+        }
+        line.Show(status);
         // Close to the end, wake up in time for it.
         std::int64_t waitMs = DisplayMs;
         if (stopFrame)

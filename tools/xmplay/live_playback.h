@@ -3,14 +3,16 @@
 
 #include "tools/xmplay/module_file.h"
 #include "tools/xmplay/options.h"
+#include "tools/xmplay/status_line.h"
 
 #include <cstdint>
 #include <optional>
 
 namespace xmplay {
 
-// Plays the module until stopFrame (never without one) or an interrupt; returns the exit status.
-int PlayLive(const ModuleBytes& module, const Options& options,
+// Plays the module until stopFrame (never without one) or an interrupt, below the song's heading;
+// returns the exit status.
+int PlayLive(const ModuleBytes& module, const Options& options, const SongSummary& summary,
              std::optional<std::int64_t> stopFrame);
 
 } // namespace xmplay

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -47,18 +48,26 @@ std::optional<std::int64_t> SongLength(kavrin_song* song, const Options& options
     return frames;
 }
 
-// Where live playback stops: the song's end unless it loops, cut to the time limit; nullopt:
-// never.
-std::optional<std::int64_t> LiveStopFrame(kavrin_song* song, const Options& options) {
+// Where playback stops: the song's end unless it loops, cut to the time limit; nullopt: never.
+std::optional<std::int64_t> StopFrame(kavrin_song* song, const Options& options) {
     std::optional<std::int64_t> limit = TimeLimit(options);
     if (options.loop)
         return limit;
     double searchSeconds = options.seconds.value_or(MaxSearchSeconds);
     if (std::optional<std::int64_t> end = SongLength(song, options, searchSeconds))
         return end;
-    if (!limit)
-        std::fputs("xmplay: the song's end is unknown: it plays until stopped\n", stderr);
     return limit;
+}
+
+SongSummary Summarize(kavrin_song* song, const Options& options,
+                      std::optional<std::int64_t> stopFrame) {
+    std::string title = kavrin_title(song);
+    if (title.find_first_not_of(' ') == std::string::npos)
+        title = std::filesystem::path(options.modulePath).filename().string();
+    return {.title = title,
+            .channels = kavrin_channel_count(song),
+            .lengthFrames = stopFrame,
+            .rate = options.rate};
 }
 
 // Writes text to standard output; a failed write (a full disk, a closed pipe) fails the program.
@@ -76,7 +85,8 @@ int PrintInfo(kavrin_song* song, const Options& options) {
 
 // Renders into output, which takes its final name when the render is complete, or was stopped by
 // a signal: what was rendered until then is a whole WAV file.
-int Render(kavrin_song* song, const Options& options, OutputFile& output) {
+int Render(kavrin_song* song, const Options& options, const SongSummary& summary,
+           OutputFile& output) {
     std::optional<std::int64_t> limit = TimeLimit(options);
     if (limit && *limit > WavWriter::MaxFrames)
         return Fail(ExitUsage,
@@ -87,21 +97,31 @@ int Render(kavrin_song* song, const Options& options, OutputFile& output) {
     RenderLength length{.frameLimit = limit.value_or(WavWriter::MaxFrames),
                         .stopAtSongEnd = !options.loop};
     TerminalLine line(!options.quiet, TerminalLine::Streams::ErrorOnly);
+    line.Print(FormatSongHeading(summary, line.Width()));
     auto shown = std::chrono::steady_clock::now();
     int orders = kavrin_order_count(song);
-    auto progress = [&](std::int64_t written, const kavrin_position& position) {
+    std::int64_t written = 0;
+    kavrin_position position{};
+    auto status = [&] {
+        const std::string label = "rendering ";
+        return label + FormatPlayStatus({.frame = written,
+                                         .totalFrames = summary.lengthFrames,
+                                         .rate = options.rate,
+                                         .row = position,
+                                         .songLength = orders},
+                                        line.Width() - static_cast<int>(label.size()));
+    };
+    auto progress = [&](std::int64_t framesWritten, const kavrin_position& rendered) {
+        written = framesWritten;
+        position = rendered;
         auto now = std::chrono::steady_clock::now();
         if (!line.Shown() || now - shown < std::chrono::milliseconds(100))
             return;
         shown = now;
-        line.Show("rendering " + FormatPlayStatus({.frame = written,
-                                                   .totalFrames = limit,
-                                                   .rate = options.rate,
-                                                   .row = position,
-                                                   .songLength = orders}));
+        line.Show(status());
     };
     RenderResult result = RenderToWav(song, options.rate, length, output.WritePath(), progress);
-    line.Close();
+    line.Finish(status());
     int error = errno;
     bool complete = result == RenderResult::Done || result == RenderResult::CutAtLimit ||
                     result == RenderResult::Interrupted;
@@ -146,13 +166,20 @@ int Run(const Options& options) {
         auto output = OutputFile::Prepare(options.outputPath, options.modulePath, options.force);
         if (auto* problem = std::get_if<std::string>(&output))
             return Fail(ExitFailed, *problem);
+        // The song is followed to its end for the heading only when it is shown.
+        SongSummary summary =
+            Summarize(song.get(), options,
+                      options.quiet ? TimeLimit(options) : StopFrame(song.get(), options));
         CatchInterrupts();
-        return Render(song.get(), options, std::get<OutputFile>(output));
+        return Render(song.get(), options, summary, std::get<OutputFile>(output));
     }
-    std::optional<std::int64_t> stopFrame = LiveStopFrame(song.get(), options);
+    std::optional<std::int64_t> stopFrame = StopFrame(song.get(), options);
+    if (!stopFrame && !options.loop)
+        std::fputs("xmplay: the song's end is unknown: it plays until stopped\n", stderr);
+    SongSummary summary = Summarize(song.get(), options, stopFrame);
     song.reset();
     CatchInterrupts();
-    return PlayLive(bytes, options, stopFrame);
+    return PlayLive(bytes, options, summary, stopFrame);
 }
 
 } // namespace

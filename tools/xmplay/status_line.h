@@ -23,8 +23,21 @@ struct PlayStatus {
     std::int32_t songLength;
 };
 
-// "1:23 / 3:12  order 12/40  pattern 15  row 32  speed 6  bpm 125  [####------]". Without a
-// stop frame the bar shows the order position within the song.
-std::string FormatPlayStatus(const PlayStatus& status);
+// "1:23 / 3:12  order 12/40  pattern 15  row 32  speed 6  bpm 125  [####------]" in at most
+// width characters: the bar shrinks, then goes, then the fields least needed (bpm, speed,
+// pattern, row, order), and what is left is cut. Without a stop frame the bar shows the order
+// position within the song.
+std::string FormatPlayStatus(const PlayStatus& status, int width);
+
+// What is shown once when a song starts.
+struct SongSummary {
+    std::string title; // the file's name when the module has no title
+    int channels;
+    std::optional<std::int64_t> lengthFrames; // unknown: the song has no end that can be found
+    std::int32_t rate;
+};
+
+// "title  (8 channels, 3:12)" in at most width characters.
+std::string FormatSongHeading(const SongSummary& song, int width);
 
 } // namespace xmplay

@@ -1,10 +1,19 @@
 #include "tools/xmplay/terminal_line.h"
 
+#include "tools/xmplay/terminal_width.h"
+
 #include <unistd.h>
 
 namespace xmplay {
 
-TerminalLine::TerminalLine(bool enabled, Streams streams) {
+namespace {
+
+// Lines on files and pipes, and terminals that cannot tell their width.
+constexpr int DefaultWidth = 80;
+
+} // namespace
+
+TerminalLine::TerminalLine(bool enabled, Streams streams) : enabled_(enabled) {
     if (!enabled)
         return;
     if (isatty(STDERR_FILENO))
@@ -21,7 +30,35 @@ void TerminalLine::Close() {
     if (written_)
         std::fputc('\n', stream_);
     stream_ = nullptr;
+    enabled_ = false;
     written_ = false;
+}
+
+int TerminalLine::Width() const {
+    int columns = stream_ != nullptr ? TerminalColumns(stream_) : 0;
+    if (columns <= 0)
+        return DefaultWidth;
+    // The last column is left free: a cursor there wraps the line on some terminals.
+    return columns - 1;
+}
+
+void TerminalLine::Print(const std::string& text) {
+    if (!enabled_)
+        return;
+    std::FILE* stream = stream_ != nullptr ? stream_ : stderr;
+    if (written_)
+        std::fputs("\r\033[K", stream);
+    std::fprintf(stream, "%s\n", text.c_str());
+    std::fflush(stream);
+    written_ = false;
+}
+
+void TerminalLine::Finish(const std::string& text) {
+    if (stream_ != nullptr)
+        Show(text);
+    else if (enabled_)
+        Print(text);
+    Close();
 }
 
 void TerminalLine::Show(const std::string& text) {

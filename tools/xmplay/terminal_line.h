@@ -1,5 +1,6 @@
 // A line on a terminal that is rewritten in place: on standard error when it is a terminal, else,
-// if allowed, on standard output when that is one, else nowhere.
+// if allowed, on standard output when that is one. Elsewhere (a file, a pipe) there are no
+// updates in place: standard error gets whole lines only, the headings and the final state.
 #pragma once
 
 #include <cstdio>
@@ -19,12 +20,21 @@ class TerminalLine {
     // Ends the line now; nothing more is shown.
     void Close();
 
+    // Whether updates in place are shown.
     bool Shown() const { return stream_ != nullptr; }
+    // The columns a line may fill: the terminal's width, read each time so that a resized window
+    // is followed.
+    int Width() const;
     // Replaces the line's text.
     void Show(const std::string& text);
+    // Prints text as a line of its own, above the updated line.
+    void Print(const std::string& text);
+    // Shows the final state and ends the line.
+    void Finish(const std::string& text);
 
   private:
-    std::FILE* stream_ = nullptr;
+    std::FILE* stream_ = nullptr; // the terminal updated in place
+    bool enabled_ = false;
     bool written_ = false;
 };
 
