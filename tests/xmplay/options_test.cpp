@@ -24,7 +24,7 @@ Options Parsed(std::vector<const char*> arguments) {
 
 TEST(XmplayOptions, DefaultsPlayTheModuleOnceAt44100) {
     Options options = Parsed({"song.xm"});
-    EXPECT_EQ(options.modulePath, "song.xm");
+    EXPECT_EQ(options.modulePaths, std::vector<std::string>{"song.xm"});
     EXPECT_EQ(options.outputPath, "");
     EXPECT_FALSE(options.seconds);
     EXPECT_EQ(options.rate, 44100);
@@ -38,7 +38,7 @@ TEST(XmplayOptions, ValuesAttachedSeparateOrAfterEquals) {
              {"--time=2.5", "--output=out.wav", "--rate=22050", "song.xm"},
              {"song.xm", "--time", "2.5", "--output", "out.wav", "--rate", "22050"}}) {
         Options options = Parsed(arguments);
-        EXPECT_EQ(options.modulePath, "song.xm");
+        EXPECT_EQ(options.modulePaths, std::vector<std::string>{"song.xm"});
         EXPECT_EQ(options.outputPath, "out.wav");
         EXPECT_EQ(options.seconds, 2.5);
         EXPECT_EQ(options.rate, 22050);
@@ -53,7 +53,17 @@ TEST(XmplayOptions, Switches) {
     EXPECT_TRUE(Parsed({"--help"}).help);
     EXPECT_TRUE(Parsed({"-f", "song.xm"}).force);
     EXPECT_TRUE(Parsed({"--force", "song.xm"}).force);
-    EXPECT_EQ(Parsed({"--", "-odd name.xm"}).modulePath, "-odd name.xm");
+    EXPECT_TRUE(Parsed({"-V"}).version);
+    EXPECT_TRUE(Parsed({"--version"}).version);
+    Options combined = Parsed({"-qfi", "song.xm"});
+    EXPECT_TRUE(combined.quiet && combined.force && combined.info);
+    EXPECT_EQ(Parsed({"-qt2", "song.xm"}).seconds, 2.0);
+    EXPECT_EQ(Parsed({"--", "-odd name.xm"}).modulePaths, std::vector<std::string>{"-odd name.xm"});
+}
+
+TEST(XmplayOptions, SeveralModulesInTheirOrder) {
+    EXPECT_EQ(Parsed({"b.xm", "-q", "a.xm", "c.xm"}).modulePaths,
+              (std::vector<std::string>{"b.xm", "a.xm", "c.xm"}));
 }
 
 TEST(XmplayOptions, MistakesAreNamed) {
@@ -64,11 +74,10 @@ TEST(XmplayOptions, MistakesAreNamed) {
     const Case cases[] = {
         {{}, "no module given"},
         {{"-q"}, "no module given"},
-        {{"a.xm", "b.xm"}, "more than one module given: 'b.xm'"},
         {{"-x", "a.xm"}, "unknown option '-x'"},
         {{"--looping", "a.xm"}, "unknown option '--looping'"},
         {{"--loop=1", "a.xm"}, "unknown option '--loop=1'"},
-        {{"-qi", "a.xm"}, "unknown option '-qi'"},
+        {{"-qx", "a.xm"}, "unknown option '-x'"},
         {{"a.xm", "-t"}, "option '-t' needs a value"},
         {{"a.xm", "--output"}, "option '--output' needs a value"},
         {{"-t", "0", "a.xm"}, "bad time '0'"},

@@ -84,5 +84,17 @@ kill -KILL "$pid"
 wait "$pid" 2>/dev/null
 [[ ! -e $work/killed.wav ]] || fail "SIGKILL: a file was left under the final name"
 
+# Several modules into a folder, one of them missing: it is named and skipped, the others are
+# rendered, and the exit status says something failed.
+mkdir "$work/folder"
+"$xmplay" -q -o "$work/folder/" "$module" "$work/missing.xm" "$work/input.xm" 2>"$work/stderr"
+got=$?
+[[ $got == 1 ]] || fail "several modules, one missing: exit status $got, not 1"
+grep -Eq '^xmplay: cannot read .*missing.xm: No such file or directory$' "$work/stderr" &&
+  [[ $(wc -l <"$work/stderr") == 1 ]] || fail "several modules: said '$(cat "$work/stderr")'"
+for name in "$(basename "$module" .xm)" input; do
+  valid_wav "$work/folder/$name.wav" || fail "several modules: no $name.wav in the folder"
+done
+
 ((failures == 0)) && echo "every output and signal handled"
 exit $((failures > 0))

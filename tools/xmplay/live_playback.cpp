@@ -35,15 +35,15 @@ struct Playback {
 
 } // namespace
 
-int PlayLive(const ModuleBytes& module, const Options& options, const SongSummary& summary,
-             std::optional<std::int64_t> stopFrame) {
+int PlayLive(const ModuleBytes& module, const std::string& modulePath, const Options& options,
+             const SongSummary& summary, std::optional<std::int64_t> stopFrame) {
     ServeModuleBytes(module);
     if (auto problem = OpenAudioDevice(options.rate))
         return Fail(ExitFailed, *problem);
     Playback playback;
-    playback.song = SongLoad(options.modulePath.c_str(), nullptr);
+    playback.song = SongLoad(modulePath.c_str(), nullptr);
     if (playback.song == nullptr)
-        return Fail(ExitFailed, options.modulePath + " is a damaged XM module");
+        return Fail(ExitFailed, modulePath + " is a damaged XM module");
     if (!SongPlay(playback.song))
         return Fail(ExitFailed, "cannot start playing: out of memory or threads");
 

@@ -7,12 +7,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace xmplay {
 
 // Plays the module until stopFrame (never without one) or an interrupt, below the song's heading;
 // returns the exit status.
-int PlayLive(const ModuleBytes& module, const Options& options, const SongSummary& summary,
-             std::optional<std::int64_t> stopFrame);
+int PlayLive(const ModuleBytes& module, const std::string& modulePath, const Options& options,
+             const SongSummary& summary, std::optional<std::int64_t> stopFrame);
 
 } // namespace xmplay

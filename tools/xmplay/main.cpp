@@ -59,11 +59,11 @@ std::optional<std::int64_t> StopFrame(kavrin_song* song, const Options& options)
     return limit;
 }
 
-SongSummary Summarize(kavrin_song* song, const Options& options,
+SongSummary Summarize(kavrin_song* song, const std::string& modulePath, const Options& options,
                       std::optional<std::int64_t> stopFrame) {
     std::string title = kavrin_title(song);
     if (title.find_first_not_of(' ') == std::string::npos)
-        title = std::filesystem::path(options.modulePath).filename().string();
+        title = std::filesystem::path(modulePath).filename().string();
     return {.title = title,
             .channels = kavrin_channel_count(song),
             .lengthFrames = stopFrame,
@@ -86,7 +86,7 @@ int PrintInfo(kavrin_song* song, const Options& options) {
 // Renders into output, which takes its final name when the render is complete, or was stopped by
 // a signal: what was rendered until then is a whole WAV file.
 int Render(kavrin_song* song, const Options& options, const SongSummary& summary,
-           OutputFile& output) {
+           const std::string& outputPath, OutputFile& output) {
     std::optional<std::int64_t> limit = TimeLimit(options);
     if (limit && *limit > WavWriter::MaxFrames)
         return Fail(ExitUsage,
@@ -140,46 +140,59 @@ int Render(kavrin_song* song, const Options& options, const SongSummary& summary
     case RenderResult::Interrupted:
         return InterruptedStatus();
     case RenderResult::CannotCreate:
-        return Fail(ExitFailed,
-                    "cannot create " + options.outputPath + ": " + std::strerror(error));
+        return Fail(ExitFailed, "cannot create " + outputPath + ": " + std::strerror(error));
     case RenderResult::Busy:
         return Fail(ExitFailed, kavrin_result_text(KAVRIN_BUSY));
     case RenderResult::WriteFailed:
         break;
     }
-    return Fail(ExitFailed, "cannot write " + options.outputPath + ": " + std::strerror(error));
+    return Fail(ExitFailed, "cannot write " + outputPath + ": " + std::strerror(error));
 }
 
-int Run(const Options& options) {
-    auto file = ReadModuleFile(options.modulePath);
+// Whether -o names a folder to render each module into: "DIR/" or an existing folder.
+bool NamesAFolder(const std::string& outputPath) {
+    std::error_code ignored;
+    return !outputPath.empty() &&
+           (outputPath.back() == '/' || std::filesystem::is_directory(outputPath, ignored));
+}
+
+// DIR/NAME.wav for the module DIR/../NAME.xm.
+std::string OutputInFolder(const std::string& folder, const std::string& modulePath) {
+    std::filesystem::path name = std::filesystem::path(modulePath).stem();
+    return (std::filesystem::path(folder) / name).string() + ".wav";
+}
+
+// Plays, renders or describes one module; returns its exit status.
+int Run(const Options& options, const std::string& modulePath, const std::string& outputPath) {
+    auto file = ReadModuleFile(modulePath);
     if (auto* error = std::get_if<std::string>(&file))
         return Fail(ExitFailed, *error);
     const ModuleBytes& bytes = std::get<ModuleBytes>(file);
     int result = KAVRIN_OK;
     SongPointer song(kavrin_load_memory(bytes.data.get(), bytes.size, &result));
     if (!song)
-        return Fail(ExitFailed, LoadProblem(options.modulePath, result));
+        return Fail(ExitFailed, LoadProblem(modulePath, result));
 
     if (options.info)
         return PrintInfo(song.get(), options);
-    if (!options.outputPath.empty()) {
-        auto output = OutputFile::Prepare(options.outputPath, options.modulePath, options.force);
+    if (!outputPath.empty()) {
+        auto output = OutputFile::Prepare(outputPath, modulePath, options.force);
         if (auto* problem = std::get_if<std::string>(&output))
             return Fail(ExitFailed, *problem);
         // The song is followed to its end for the heading only when it is shown.
         SongSummary summary =
-            Summarize(song.get(), options,
+            Summarize(song.get(), modulePath, options,
                       options.quiet ? TimeLimit(options) : StopFrame(song.get(), options));
         CatchInterrupts();
-        return Render(song.get(), options, summary, std::get<OutputFile>(output));
+        return Render(song.get(), options, summary, outputPath, std::get<OutputFile>(output));
     }
     std::optional<std::int64_t> stopFrame = StopFrame(song.get(), options);
     if (!stopFrame && !options.loop)
         std::fputs("xmplay: the song's end is unknown: it plays until stopped\n", stderr);
-    SongSummary summary = Summarize(song.get(), options, stopFrame);
+    SongSummary summary = Summarize(song.get(), modulePath, options, stopFrame);
     song.reset();
     CatchInterrupts();
-    return PlayLive(bytes, options, summary, stopFrame);
+    return PlayLive(bytes, modulePath, options, summary, stopFrame);
 }
 
 } // namespace
@@ -191,7 +204,26 @@ int main(int argc, char** argv) {
     const Options& options = std::get<Options>(parsed);
     if (options.help)
         return PrintOut(UsageText());
+    if (options.version)
+        return PrintOut("xmplay " XMPLAY_VERSION "\n");
     if (options.loop && !options.seconds && !options.outputPath.empty())
         return Fail(ExitUsage, "--loop with --output needs --time");
-    return Run(options);
+    bool intoFolder = NamesAFolder(options.outputPath);
+    if (options.modulePaths.size() > 1 && !options.outputPath.empty() && !intoFolder)
+        return Fail(ExitUsage, "several modules need a folder to render into: -o DIR/");
+    int status = ExitDone;
+    for (std::size_t i = 0; i < options.modulePaths.size(); ++i) {
+        const std::string& module = options.modulePaths[i];
+        if (options.info && i > 0 && PrintOut("\n") != ExitDone)
+            return ExitFailed;
+        int result =
+            Run(options, module,
+                intoFolder ? OutputInFolder(options.outputPath, module) : options.outputPath);
+        // A bad command line is bad for every module; after a signal no more are played.
+        if (result != ExitDone && result != ExitFailed)
+            return result;
+        if (result == ExitFailed)
+            status = ExitFailed;
+    }
+    return status;
 }

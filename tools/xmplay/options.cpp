@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <vector>
+
+#include <getopt.h>
 
 namespace xmplay {
 
@@ -31,159 +34,112 @@ std::optional<std::int32_t> ParseRate(std::string_view text) {
     return value;
 }
 
-// Walks the arguments; an option's value is the rest of its argument ("-t10", "--time=10") or
-// the next argument.
-class ArgumentReader {
-  public:
-    ArgumentReader(int argc, const char* const* argv) : argc_(argc), argv_(argv) {}
-
-    bool Done() const { return index_ >= argc_; }
-    std::string_view Next() { return argv_[index_++]; }
-    std::optional<std::string_view> Value(std::optional<std::string_view> attached) {
-        if (attached)
-            return attached;
-        if (Done())
-            return std::nullopt;
-        return Next();
-    }
-
-  private:
-    int argc_;
-    const char* const* argv_;
-    int index_ = 1;
-};
-
-enum class Flag { Loop, Force, Quiet, Info, Help, Time, Output, Rate, Unknown };
-
-struct FlagName {
-    std::string_view shortName;
-    std::string_view longName;
-    Flag flag;
-};
-
-constexpr FlagName FlagNames[] = {
-    {"", "--loop", Flag::Loop},   {"-q", "--quiet", Flag::Quiet}, {"-i", "--info", Flag::Info},
-    {"-h", "--help", Flag::Help}, {"-t", "--time", Flag::Time},   {"-o", "--output", Flag::Output},
-    {"-r", "--rate", Flag::Rate}, {"-f", "--force", Flag::Force},
-};
-
-// Splits "-t10" into (-t, "10") and "--time=10" into (--time, "10"); "-t" and "--time" have no
-// attached value, "--time=" an empty one.
-Flag Identify(std::string_view argument, std::optional<std::string_view>& attached) {
-    for (const FlagName& name : FlagNames) {
-        if (argument.starts_with("--") && !name.longName.empty() &&
-            argument.starts_with(name.longName)) {
-            std::string_view rest = argument.substr(name.longName.size());
-            if (rest.empty())
-                return name.flag;
-            if (rest.front() == '=') {
-                attached = rest.substr(1);
-                return name.flag;
-            }
-        } else if (!argument.starts_with("--") && !name.shortName.empty() &&
-                   argument.starts_with(name.shortName)) {
-            if (argument.size() > name.shortName.size())
-                attached = argument.substr(name.shortName.size());
-            return name.flag;
-        }
-    }
-    return Flag::Unknown;
-}
-
-bool TakesValue(Flag flag) {
-    return flag == Flag::Time || flag == Flag::Output || flag == Flag::Rate;
-}
-
 std::string Quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
 
+// The long options without a short one.
+enum LongOnly { LoopOption = 256 };
+
+constexpr char ShortOptions[] = ":fqihVt:o:r:";
+constexpr option LongOptions[] = {
+    {"loop", no_argument, nullptr, LoopOption}, {"force", no_argument, nullptr, 'f'},
+    {"quiet", no_argument, nullptr, 'q'},       {"info", no_argument, nullptr, 'i'},
+    {"help", no_argument, nullptr, 'h'},        {"version", no_argument, nullptr, 'V'},
+    {"time", required_argument, nullptr, 't'},  {"output", required_argument, nullptr, 'o'},
+    {"rate", required_argument, nullptr, 'r'},  {nullptr, 0, nullptr, 0},
+};
+
 // Applies one option; an error message when it is not valid.
-std::optional<std::string> Apply(Options& options, Flag flag, std::string_view name,
-                                 std::string_view value) {
+std::optional<std::string> Apply(Options& options, int flag, std::string_view value) {
     switch (flag) {
-    case Flag::Loop:
+    case LoopOption:
         options.loop = true;
         break;
-    case Flag::Force:
+    case 'f':
         options.force = true;
         break;
-    case Flag::Quiet:
+    case 'q':
         options.quiet = true;
         break;
-    case Flag::Info:
+    case 'i':
         options.info = true;
         break;
-    case Flag::Help:
+    case 'h':
         options.help = true;
         break;
-    case Flag::Time:
+    case 'V':
+        options.version = true;
+        break;
+    case 't':
         options.seconds = ParseSeconds(value);
         if (!options.seconds)
             return "bad time " + Quoted(value) + ": give seconds above 0, at most 86400";
         break;
-    case Flag::Output:
+    case 'o':
         if (value.empty())
             return "empty output file name";
         options.outputPath = value;
         break;
-    case Flag::Rate:
+    case 'r':
         if (auto rate = ParseRate(value))
             options.rate = *rate;
         else
             return "bad rate " + Quoted(value) + ": give a whole number of Hz from 8000 to 192000";
         break;
-    case Flag::Unknown:
-        return "unknown option " + Quoted(name);
     }
     return std::nullopt;
+}
+
+// The option getopt stopped at, as it was typed: the whole argument for a long one, "-x" for a
+// short one (which may share its argument with others).
+std::string Offending(const std::vector<char*>& arguments) {
+    std::string_view last = arguments[static_cast<std::size_t>(optind - 1)];
+    if (last.starts_with("--"))
+        return std::string(last);
+    return std::string("-") + static_cast<char>(optopt);
 }
 
 } // namespace
 
 std::variant<Options, UsageError> ParseOptions(int argc, const char* const* argv) {
+    // getopt moves the modules behind the options, so it works on a copy of the list.
+    std::vector<std::string> copies(argv, argv + argc);
+    std::vector<char*> arguments;
+    for (std::string& argument : copies)
+        arguments.push_back(argument.data());
+    arguments.push_back(nullptr);
+
     Options options;
-    ArgumentReader reader(argc, argv);
-    bool onlyFiles = false;
-    while (!reader.Done()) {
-        std::string_view argument = reader.Next();
-        if (onlyFiles || !argument.starts_with("-")) {
-            if (!options.modulePath.empty())
-                return UsageError{"more than one module given: " + Quoted(argument)};
-            options.modulePath = argument;
-            continue;
-        }
-        if (argument == "--") {
-            onlyFiles = true;
-            continue;
-        }
-        std::optional<std::string_view> attached;
-        Flag flag = Identify(argument, attached);
-        std::string_view value;
-        if (TakesValue(flag)) {
-            std::optional<std::string_view> given = reader.Value(attached);
-            if (!given)
-                return UsageError{"option " + Quoted(argument) + " needs a value"};
-            value = *given;
-        } else if (attached) {
-            flag = Flag::Unknown;
-        }
-        if (auto error = Apply(options, flag, argument, value))
+    optind = 0; // a fresh scan, for every call
+    opterr = 0; // its mistakes are told here, in xmplay's words
+    for (;;) {
+        int flag = getopt_long(argc, arguments.data(), ShortOptions, LongOptions, nullptr);
+        if (flag == -1)
+            break;
+        if (flag == '?')
+            return UsageError{"unknown option " + Quoted(Offending(arguments))};
+        if (flag == ':')
+            return UsageError{"option " + Quoted(Offending(arguments)) + " needs a value"};
+        if (auto error = Apply(options, flag, optarg != nullptr ? optarg : ""))
             return UsageError{*error};
     }
-    if (options.help)
+    for (int i = optind; i < argc; ++i)
+        options.modulePaths.emplace_back(arguments[static_cast<std::size_t>(i)]);
+    if (options.help || options.version)
         return options;
-    if (options.modulePath.empty())
+    if (options.modulePaths.empty())
         return UsageError{"no module given (try 'xmplay --help')"};
     return options;
 }
 
 std::string UsageText() {
-    return "Usage: xmplay [options] FILE.xm\n"
-           "Plays an XM module through the audio device, or renders it to a WAV file, up to\n"
-           "the song's end: the first row it would play a second time.\n"
+    return "Usage: xmplay [options] FILE.xm...\n"
+           "Plays XM modules through the audio device, or renders them to WAV files, each up\n"
+           "to the song's end: the first row it would play a second time.\n"
            "\n"
-           "  -o, --output FILE.wav  render to a 16-bit stereo WAV file instead, at full speed\n"
+           "  -o, --output FILE.wav  render to a 16-bit stereo WAV file instead, at full speed;\n"
+           "                         with several modules, -o DIR/ writes DIR/NAME.wav for each\n"
            "  -f, --force            write over an existing output file\n"
            "  -t, --time SECONDS     stop after at most this many seconds (exactly, with --loop)\n"
            "      --loop             play on past the song's end\n"
@@ -191,9 +147,12 @@ std::string UsageText() {
            "  -q, --quiet            no position display or progress\n"
            "  -i, --info             print the module's title and counts, then exit\n"
            "  -h, --help             this text\n"
+           "  -V, --version          the program's version\n"
            "\n"
-           "Exit status: 0 done, 1 the module, the output or the audio device failed,\n"
-           "2 bad command line, 130 stopped by Ctrl-C (a WAV file is still complete).\n";
+           "Several modules play one after the other; one that fails is reported and skipped.\n"
+           "Exit status: 0 done, 1 a module, an output or the audio device failed (the others\n"
+           "were still played), 2 bad command line, 130 stopped by Ctrl-C (a WAV file is still\n"
+           "complete; the modules after it are not played).\n";
 }
 
 } // namespace xmplay

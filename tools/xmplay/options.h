@@ -5,12 +5,13 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace xmplay {
 
 struct Options {
-    std::string modulePath;
-    std::string outputPath; // empty: play through the audio device
+    std::vector<std::string> modulePaths; // played or rendered in this order
+    std::string outputPath;               // empty: play through the audio device
     std::optional<double> seconds;
     std::int32_t rate = 44100;
     bool loop = false;
@@ -18,6 +19,7 @@ struct Options {
     bool quiet = false;
     bool info = false;
     bool help = false;
+    bool version = false;
 };
 
 // One line saying what is wrong with the command line.
