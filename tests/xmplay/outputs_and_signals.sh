@@ -84,6 +84,21 @@ kill -KILL "$pid"
 wait "$pid" 2>/dev/null
 [[ ! -e $work/killed.wav ]] || fail "SIGKILL: a file was left under the final name"
 
+# A WAV stream into a pipe: a reader takes its header, which claims the most a WAV file holds, and
+# the same samples as the file render.
+"$xmplay" -q -o - "$module" | {
+  head -c 44 >"$work/stream.header"
+  cat >"$work/stream.samples"
+}
+got=("${PIPESTATUS[@]}")
+[[ ${got[*]} == "0 0" ]] || fail "-o - into a pipe: exit statuses ${got[*]}"
+[[ $(head -c 4 "$work/stream.header") == RIFF && $(tail -c +9 "$work/stream.header" | head -c 4) == WAVE &&
+  $(tail -c +37 "$work/stream.header" | head -c 4) == data ]] || fail "-o -: no WAV header"
+[[ $(od -An -tu4 -j40 -N4 "$work/stream.header" | tr -d ' ') -ge 4000000000 ]] ||
+  fail "-o -: the header's data size is not the streaming one"
+"$xmplay" -q -o "$work/file.wav" "$module"
+tail -c +45 "$work/file.wav" | cmp -s - "$work/stream.samples" || fail "-o -: other samples than the file"
+
 # Several modules into a folder, one of them missing: it is named and skipped, the others are
 # rendered, and the exit status says something failed.
 mkdir "$work/folder"

@@ -1,5 +1,7 @@
 #include "tools/xmplay/output_file.h"
 
+#include "tools/xmplay/wav_writer.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -36,6 +38,8 @@ std::string CreateTemporaryBeside(const fs::path& target) {
 
 std::variant<OutputFile, std::string>
 OutputFile::Prepare(const std::string& finalPath, const std::string& inputPath, bool force) {
+    if (finalPath == WavWriter::StandardOutput)
+        return OutputFile(finalPath, finalPath);
     std::error_code error;
     fs::file_status status = fs::status(finalPath, error);
     if (!fs::exists(status))

@@ -4,6 +4,11 @@
 
 #include <bit>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace xmplay {
 
 namespace {
@@ -12,12 +17,11 @@ static_assert(std::endian::native == std::endian::little, "PCM is written as it 
 
 constexpr std::int64_t BytesPerFrame = 4;
 
-// The header for framesWritten frames of 16-bit stereo at rate Hz, at the start of the file.
+// The header for framesWritten frames of 16-bit stereo at rate Hz, where the file stands.
 bool WriteHeader(std::FILE* file, std::int32_t rate, std::int64_t framesWritten) {
     auto header = platform::WavHeader(static_cast<std::uint32_t>(rate), 2,
                                       static_cast<std::uint64_t>(framesWritten * BytesPerFrame));
-    return std::fseek(file, 0, SEEK_SET) == 0 &&
-           std::fwrite(header.data(), 1, header.size(), file) == header.size();
+    return std::fwrite(header.data(), 1, header.size(), file) == header.size();
 }
 
 } // namespace
@@ -27,10 +31,19 @@ WavWriter::~WavWriter() {
 }
 
 bool WavWriter::Open(const std::string& path, std::int32_t rate) {
+    rate_ = rate;
+    if (path == StandardOutput) {
+#ifdef _WIN32
+        _setmode(_fileno(stdout), _O_BINARY); // no newline translation in the samples
+#endif
+        file_ = stdout;
+        streaming_ = true;
+        failed_ = !WriteHeader(file_, rate_, MaxFrames);
+        return !failed_;
+    }
     file_ = std::fopen(path.c_str(), "wb");
     if (file_ == nullptr)
         return false;
-    rate_ = rate;
     failed_ = !WriteHeader(file_, rate_, 0);
     return !failed_;
 }
@@ -48,7 +61,12 @@ bool WavWriter::Write(const std::int16_t* frames, std::int64_t frameCount) {
 bool WavWriter::Finish() {
     if (file_ == nullptr)
         return !failed_;
-    bool written = WriteHeader(file_, rate_, framesWritten_);
+    if (streaming_) {
+        failed_ = std::fflush(file_) != 0 || failed_;
+        file_ = nullptr;
+        return !failed_;
+    }
+    bool written = std::fseek(file_, 0, SEEK_SET) == 0 && WriteHeader(file_, rate_, framesWritten_);
     failed_ = std::fclose(file_) != 0 || !written || failed_;
     file_ = nullptr;
     return !failed_;

@@ -18,7 +18,9 @@ class WavWriter {
     WavWriter& operator=(const WavWriter&) = delete;
     ~WavWriter();
 
-    // Creates the file with a header for rate Hz; false when it cannot be created.
+    // Creates the file with a header for rate Hz; false when it cannot be created. The path
+    // StandardOutput streams to standard output: its header says the most a WAV file can hold,
+    // which readers take as "until the stream ends", and is not rewritten.
     bool Open(const std::string& path, std::int32_t rate);
     // Appends frameCount frames of interleaved left/right values; false on a write error.
     bool Write(const std::int16_t* frames, std::int64_t frameCount);
@@ -29,12 +31,14 @@ class WavWriter {
 
     // The most frames a WAV file can hold: its sizes are 32-bit.
     static constexpr std::int64_t MaxFrames = platform::MaxWavDataBytes / 4;
+    static constexpr const char* StandardOutput = "-";
 
   private:
     std::FILE* file_ = nullptr;
     std::int32_t rate_ = 0;
     std::int64_t framesWritten_ = 0;
     bool failed_ = false;
+    bool streaming_ = false;
 };
 
 } // namespace xmplay
