@@ -99,6 +99,10 @@ got=("${PIPESTATUS[@]}")
 "$xmplay" -q -o "$work/file.wav" "$module"
 tail -c +45 "$work/file.wav" | cmp -s - "$work/stream.samples" || fail "-o -: other samples than the file"
 
+# Raw samples: the WAV file's, without its header.
+"$xmplay" -q -o "$work/file.raw" "$module" && cmp -s "$work/file.raw" "$work/stream.samples" ||
+  fail ".raw: other bytes than the WAV file's samples"
+
 # Several modules into a folder, one of them missing: it is named and skipped, the others are
 # rendered, and the exit status says something failed.
 mkdir "$work/folder"

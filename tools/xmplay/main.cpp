@@ -12,6 +12,7 @@
 #include "tools/xmplay/terminal_line.h"
 #include "tools/xmplay/wav_writer.h"
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -70,6 +71,21 @@ SongSummary Summarize(kavrin_song* song, const std::string& modulePath, const Op
             .rate = options.rate};
 }
 
+// The format a file's name asks for: .wav or .raw, in any case. Devices, pipes and standard output
+// get a WAV stream.
+std::optional<SampleFormat> OutputFormat(const std::string& outputPath, const OutputFile& output) {
+    if (!output.Temporary())
+        return SampleFormat::Wav;
+    std::string extension = std::filesystem::path(outputPath).extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".wav")
+        return SampleFormat::Wav;
+    if (extension == ".raw")
+        return SampleFormat::Raw;
+    return std::nullopt;
+}
+
 // Writes text to standard output; a failed write (a full disk, a closed pipe) fails the program.
 int PrintOut(const std::string& text) {
     if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
@@ -87,6 +103,10 @@ int PrintInfo(kavrin_song* song, const Options& options) {
 // a signal: what was rendered until then is a whole WAV file.
 int Render(kavrin_song* song, const Options& options, const SongSummary& summary,
            const std::string& outputPath, OutputFile& output) {
+    std::optional<SampleFormat> format = OutputFormat(outputPath, output);
+    if (!format)
+        return Fail(ExitUsage, "unknown output format '" + outputPath +
+                                   "': name it .wav, .raw or - (a WAV stream)");
     std::optional<std::int64_t> limit = TimeLimit(options);
     if (limit && *limit > WavWriter::MaxFrames)
         return Fail(ExitUsage,
@@ -120,7 +140,8 @@ int Render(kavrin_song* song, const Options& options, const SongSummary& summary
         shown = now;
         line.Show(status());
     };
-    RenderResult result = RenderToWav(song, options.rate, length, output.WritePath(), progress);
+    RenderResult result =
+        RenderToWav(song, options.rate, length, output.WritePath(), progress, *format);
     line.Finish(status());
     int error = errno;
     bool complete = result == RenderResult::Done || result == RenderResult::CutAtLimit ||

@@ -27,11 +27,13 @@ class OutputFile {
     const std::string& WritePath() const { return writePath_; }
     // Gives the written file its final name; an error with the system's reason otherwise.
     std::string Commit();
+    // Whether a file is written through a temporary one; devices, pipes and standard output are
+    // written directly.
+    bool Temporary() const { return writePath_ != finalPath_; }
 
   private:
     OutputFile(std::string finalPath, std::string writePath)
         : finalPath_(std::move(finalPath)), writePath_(std::move(writePath)) {}
-    bool Temporary() const { return writePath_ != finalPath_; }
 
     std::string finalPath_;
     std::string writePath_;

@@ -64,13 +64,14 @@ RenderResult WriteSong(kavrin_song* song, WavWriter& wav, RenderLength length,
 } // namespace
 
 RenderResult RenderToWav(kavrin_song* song, std::int32_t rate, RenderLength length,
-                         const std::string& path, const RenderProgress& progress) {
+                         const std::string& path, const RenderProgress& progress,
+                         SampleFormat format) {
     kavrin_set_looping(song, length.stopAtSongEnd ? 0 : 1);
     Rendering rendering(song, rate);
     if (!rendering.Started())
         return RenderResult::Busy;
     WavWriter wav;
-    if (!wav.Open(path, rate))
+    if (!wav.Open(path, rate, format))
         return RenderResult::CannotCreate;
     RenderResult result = WriteSong(song, wav, length, progress);
     if (!wav.Finish())

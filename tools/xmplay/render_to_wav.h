@@ -3,6 +3,7 @@
 #pragma once
 
 #include "player/kavrin_player.h"
+#include "tools/xmplay/wav_writer.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,7 @@ struct RenderLength {
 // Writes the song at rate Hz to path from its beginning. Stops early when interrupted; the file
 // is complete either way, or removed.
 RenderResult RenderToWav(kavrin_song* song, std::int32_t rate, RenderLength length,
-                         const std::string& path, const RenderProgress& progress);
+                         const std::string& path, const RenderProgress& progress,
+                         SampleFormat format = SampleFormat::Wav);
 
 } // namespace xmplay

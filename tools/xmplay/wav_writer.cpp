@@ -30,21 +30,22 @@ WavWriter::~WavWriter() {
     Finish();
 }
 
-bool WavWriter::Open(const std::string& path, std::int32_t rate) {
+bool WavWriter::Open(const std::string& path, std::int32_t rate, SampleFormat format) {
     rate_ = rate;
+    headerless_ = format == SampleFormat::Raw;
     if (path == StandardOutput) {
 #ifdef _WIN32
         _setmode(_fileno(stdout), _O_BINARY); // no newline translation in the samples
 #endif
         file_ = stdout;
         streaming_ = true;
-        failed_ = !WriteHeader(file_, rate_, MaxFrames);
+        failed_ = !headerless_ && !WriteHeader(file_, rate_, MaxFrames);
         return !failed_;
     }
     file_ = std::fopen(path.c_str(), "wb");
     if (file_ == nullptr)
         return false;
-    failed_ = !WriteHeader(file_, rate_, 0);
+    failed_ = !headerless_ && !WriteHeader(file_, rate_, 0);
     return !failed_;
 }
 
@@ -61,8 +62,8 @@ bool WavWriter::Write(const std::int16_t* frames, std::int64_t frameCount) {
 bool WavWriter::Finish() {
     if (file_ == nullptr)
         return !failed_;
-    if (streaming_) {
-        failed_ = std::fflush(file_) != 0 || failed_;
+    if (streaming_ || headerless_) {
+        failed_ = (streaming_ ? std::fflush(file_) : std::fclose(file_)) != 0 || failed_;
         file_ = nullptr;
         return !failed_;
     }

@@ -11,6 +11,9 @@
 
 namespace xmplay {
 
+// Wav: a WAV file; Raw: the samples alone, without a header.
+enum class SampleFormat { Wav, Raw };
+
 class WavWriter {
   public:
     WavWriter() = default;
@@ -21,7 +24,7 @@ class WavWriter {
     // Creates the file with a header for rate Hz; false when it cannot be created. The path
     // StandardOutput streams to standard output: its header says the most a WAV file can hold,
     // which readers take as "until the stream ends", and is not rewritten.
-    bool Open(const std::string& path, std::int32_t rate);
+    bool Open(const std::string& path, std::int32_t rate, SampleFormat format = SampleFormat::Wav);
     // Appends frameCount frames of interleaved left/right values; false on a write error.
     bool Write(const std::int16_t* frames, std::int64_t frameCount);
     // Writes the final sizes and closes the file; false on a write error.
@@ -39,6 +42,7 @@ class WavWriter {
     std::int64_t framesWritten_ = 0;
     bool failed_ = false;
     bool streaming_ = false;
+    bool headerless_ = false;
 };
 
 } // namespace xmplay
