@@ -1,9 +1,9 @@
 // The page's AudioWorklet as a wave device. The worklet (wave_worklet.js) reads the looping
 // buffer straight from the shared memory and counts what it has played in the block below;
 // the only lock between the two is the order of the atomic writes.
-#include "web_audio.h"
 #include "wave_device.h"
 #include "wave_mapper.h"
+#include "web_audio.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/threading.h>
