@@ -36,7 +36,6 @@ function onKey(event) {
   if (event.type === 'keydown' && event.code === 'KeyF' && !event.repeat) toggleFullScreen();
   if (window.intro.exitCode !== null || !Module._WebKeyEvent) return;
   Module._WebKeyEvent(event.keyCode, event.type === 'keyup' ? 1 : 0, event.repeat ? 1 : 0);
-  event.preventDefault();
 }
 
 function keepFrame(index, image) {

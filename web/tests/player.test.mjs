@@ -16,7 +16,9 @@ describe('the wasm player under node', () => {
 
   before(async () => {
     const createWebPlay = createRequire(import.meta.url)(join(webPrograms, 'webplay.js'));
-    player = await createWebPlay({ printErr: () => {} });
+    // Handed the wasm, as Emscripten's own loader would try node's fetch on a file path.
+    const wasmBinary = await readFile(join(webPrograms, 'webplay.wasm'));
+    player = await createWebPlay({ wasmBinary, printErr: () => {} });
   });
 
   // Its threads would keep node running.
