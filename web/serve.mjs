@@ -25,7 +25,12 @@ export const isolationHeaders = {
 
 // The first of the folders that has the file answers; nothing outside them is served.
 async function findFile(folders, urlPath) {
-  const relative = normalize(decodeURIComponent(urlPath)).replace(/^(\.\.[/\\])+/, '');
+  let relative;
+  try {
+    relative = normalize(decodeURIComponent(urlPath));
+  } catch {
+    return null; // a malformed escape names no file
+  }
   for (const folder of folders) {
     const path = join(folder, relative === '/' ? 'index.html' : relative);
     if (!path.startsWith(folder)) continue;

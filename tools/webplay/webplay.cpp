@@ -56,6 +56,10 @@ struct TickStart {
     std::int32_t rows; // in the pattern
 };
 
+// More than the buffer's two seconds hold at any tempo (at most about 100 ticks a second), also
+// when the page stops asking, as a hidden tab does.
+constexpr std::size_t maxTicksKept = 4096;
+
 std::mutex ticksMutex;
 std::deque<TickStart> ticks;
 std::int64_t renderedFrames = 0;
@@ -65,6 +69,8 @@ void NoteTick(Song* song) {
     std::lock_guard lock(ticksMutex);
     ticks.push_back({renderedFrames, song->orderPosition, song->orders[song->orderPosition],
                      song->row, CurrentPatternRows(*song)});
+    if (ticks.size() > maxTicksKept)
+        ticks.pop_front();
     renderedFrames += song->samplesPerTick;
 }
 

@@ -7,7 +7,6 @@ class WaveLoopProcessor extends AudioWorkletProcessor {
   constructor(options) {
     super();
     this.capture = options.processorOptions && options.processorOptions.captureFirstLoop;
-    this.generation = 0;
     this.port.onmessage = (event) => this.attach(event.data);
   }
 
@@ -16,9 +15,9 @@ class WaveLoopProcessor extends AudioWorkletProcessor {
     this.words = new Uint32Array(memory, block, 6);
     this.count = new BigUint64Array(memory, block + 24, 1);
     this.samples = new Int16Array(memory);
-    this.generation = Atomics.load(this.words, 0);
-    this.total = 0;
-    this.played = 0;
+    // The program may have started its loop before this message arrived: whatever loop is
+    // current is taken up as new.
+    this.generation = -1;
   }
 
   startLoop(generation) {
@@ -27,8 +26,6 @@ class WaveLoopProcessor extends AudioWorkletProcessor {
     this.length = Atomics.load(this.words, 3);
     this.total = this.length * Atomics.load(this.words, 4);
     this.played = 0;
-    if (this.capture && !this.captured)
-      this.captured = { bytes: new Int16Array(this.length / 2), filled: 0 };
   }
 
   process(inputs, outputs) {
@@ -53,8 +50,10 @@ class WaveLoopProcessor extends AudioWorkletProcessor {
 
   // For tests: the first loop exactly as played, handed to the page once it is whole.
   keep(at) {
+    if (!this.capture) return;
+    if (!this.captured) this.captured = { bytes: new Int16Array(this.length / 2), filled: 0 };
     const captured = this.captured;
-    if (!captured || captured.filled >= captured.bytes.length) return;
+    if (captured.filled >= captured.bytes.length) return;
     captured.bytes[captured.filled++] = this.samples[at];
     captured.bytes[captured.filled++] = this.samples[at + 1];
     if (captured.filled === captured.bytes.length) this.port.postMessage({ firstLoop: captured.bytes });
