@@ -1,5 +1,6 @@
-// libFuzzer target: any bytes as an XM module. What loads must keep the Song's limits and play
-// for two seconds through the engine and the mixer; the sanitizers watch every access.
+// libFuzzer target: any bytes as an XM module. What loads must keep the Song's limits and then play
+// through the engine and the mixer; the sanitizers watch every access.
+#include "player/engine.h"
 #include "tests/support/memory_module.h"
 #include "tests/support/song_limits.h"
 #include "tests/support/song_playback.h"
@@ -10,6 +11,29 @@
 
 using namespace testsupport;
 
+namespace {
+
+// The lowest rate the programs offer: it takes the fewest frames per tick, and a voice passes its
+// sample's loop points most often per frame mixed.
+constexpr std::int32_t FuzzRate = 8000;
+// A second at that rate: 50 ticks at the default tempo.
+constexpr std::int32_t FuzzFrames = FuzzRate;
+// The engine's work per input. A header's tempo is played as stored, so a fast one would tick on
+// nearly every frame; past the budget the voices play on to the end without the engine.
+constexpr int TickBudget = 100;
+
+int ticksLeft = 0;
+
+void BudgetedTick(Song* song) {
+    if (ticksLeft == 0)
+        return;
+    SongTick(song);
+    if (--ticksLeft == 0)
+        song->samplesPerTick = FuzzFrames;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Song* song = LoadModuleFromMemory(data, size);
     if (song == nullptr)
@@ -19,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "loaded song breaks a limit: %s\n", violation.c_str());
         std::abort();
     }
-    RenderSongFrames(song, 2 * PlaybackRate);
+    ticksLeft = TickBudget;
+    song->tickCallback = BudgetedTick;
+    RenderSongFrames(song, FuzzFrames, FuzzRate);
     SongFreeData(song);
     return 0;
 }
