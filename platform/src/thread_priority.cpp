@@ -42,8 +42,8 @@ bool TryNice(pid_t threadId, int nice) {
     return nice < 0 && setpriority(PRIO_PROCESS, static_cast<id_t>(threadId), nice) == 0;
 }
 
-// The nice value reached: the lowest of all with privileges, else the lowest the limit allows,
-// else 0.
+// The nice value reached: the lowest of all with privileges, else the lowest the limit allows;
+// 0 when the thread keeps the one it had.
 int TryLowestNice(pid_t threadId) {
     if (TryNice(threadId, LowestNice))
         return LowestNice;
@@ -56,7 +56,7 @@ void ReportOnce(int nice) {
     if (reported.exchange(true))
         return;
     std::string what =
-        nice < 0 ? "runs at nice " + std::to_string(nice) : "runs at normal priority";
+        nice < 0 ? "runs at nice " + std::to_string(nice) : "runs at an ordinary priority";
     std::fprintf(stderr, "%s: no real-time priority allowed; the time-critical thread %s\n",
                  program_invocation_short_name, what.c_str());
 }

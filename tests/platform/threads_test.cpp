@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,7 +88,7 @@ struct PriorityCase {
     const char* what;
     bool privileged;  // root keeps its privileges, and real time is refused all the same
     rlim_t niceLimit; // for a child without privileges
-    int expectedNice;
+    std::optional<int> expectedNice; // none: the nice value the creator has
     const char* said;
 };
 
@@ -104,6 +105,7 @@ struct PriorityCase {
         if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
             std::_Exit(2);
     }
+    const int expectedNice = c.expectedNice.value_or(getpriority(PRIO_PROCESS, 0));
     std::atomic<bool> stop{false};
     bool allReached = true;
     for (int i = 0; i < 2; ++i) {
@@ -111,7 +113,7 @@ struct PriorityCase {
         HANDLE thread = CreateThread(nullptr, 0, WaitForStop, &stop, 0, &threadId);
         if (!SetThreadPriority(thread, THREAD_PRIORITY_TIME_CRITICAL))
             std::_Exit(3);
-        allReached = allReached && getpriority(PRIO_PROCESS, threadId) == c.expectedNice;
+        allReached = allReached && getpriority(PRIO_PROCESS, threadId) == expectedNice;
         stop = true;
         WaitForSingleObject(thread, INFINITE);
         CloseHandle(thread);
@@ -138,7 +140,7 @@ TEST(ThreadPriority, WithoutRealTimeTheLowestNiceAllowedIsTakenAndSaidOnce) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const PriorityCase cases[] = {
         {"privileged", true, 0, -20, "nice -20"},
-        {"no nice value allowed", false, 0, 0, "normal priority"},
+        {"no nice value allowed", false, 0, std::nullopt, "an ordinary priority"},
         {"nice down to -10 allowed", false, 30, -10, "nice -10"},
     };
     for (const PriorityCase& c : cases) {

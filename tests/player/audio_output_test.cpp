@@ -211,7 +211,7 @@ TEST_F(AudioOutputTest, APositionThatGoesBackIsADeviceCountingAgainNotAStepForwa
     ASSERT_EQ(SoundInit(44100, 0), 1);
     EXPECT_EQ(ExtendPosition(0x1'0000'1000, 0x800), 0x800u);
     EXPECT_EQ(ExtendPosition(5000, 0), 0u);
-    EXPECT_EQ(ExtendPosition(5000, 5000 + 0x7FFF'FFFF), 5000u + 0x7FFF'FFFF);
+    EXPECT_EQ(ExtendPosition(5000, 5000u + 0x7FFF'FFFFu), 5000u + 0x7FFF'FFFFull);
 
     // A reset while the Song plays: the device stops and counts from 0 again, and the fill
     // thread renders nothing more.
