@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -160,8 +163,10 @@ TEST_F(MixerTest, PingPongTurningAtLoopStartZeroStaysInsideTheData) {
     EXPECT_EQ(voice.direction, 2);
 }
 
+#if defined(__linux__) && UINTPTR_MAX > 0xFFFFFFFF
 // A ping-pong loop ending at frame 2^30 (a sample of 2 GiB, mapped but never written outside
-// the loop) plays as the same loop placed at the sample's start.
+// the loop) plays as the same loop placed at the sample's start. It needs a 64-bit address space
+// and memory mapped on demand.
 TEST_F(MixerTest, PingPongLoopsFarIntoAHugeSampleTurnAsNearItsStart) {
     constexpr std::uint32_t LoopStart = (1u << 30) - 4;
     constexpr std::size_t Values = LoopStart + 4 + 8;
@@ -193,6 +198,7 @@ TEST_F(MixerTest, PingPongLoopsFarIntoAHugeSampleTurnAsNearItsStart) {
     }
     munmap(mapped, Values * sizeof(std::int16_t));
 }
+#endif
 
 TEST_F(MixerTest, LoopingVoicesStayInsideTheirLoop) {
     struct Case {

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <malloc.h>
 #include <new>
 
 namespace {
@@ -10,22 +9,6 @@ std::atomic<long> allocations{0};
 std::atomic<int> callocsUntilFailure{0};
 std::atomic<long> liveBytes{0};
 std::atomic<long> peakBytes{0};
-
-// The bytes of a block as the allocator gave them, counted while it lives.
-[[maybe_unused]] void* Counted(void* block) {
-    if (block == nullptr)
-        return nullptr;
-    long live = liveBytes += static_cast<long>(malloc_usable_size(block));
-    long peak = peakBytes;
-    while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
-    }
-    return block;
-}
-
-[[maybe_unused]] void Uncount(void* block) {
-    if (block != nullptr)
-        liveBytes -= static_cast<long>(malloc_usable_size(block));
-}
 } // namespace
 
 // The replacements below pair new with free on purpose.
@@ -53,8 +36,29 @@ void operator delete[](void* block, std::size_t) noexcept {
     std::free(block);
 }
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// glibc lets a program replace malloc and reach its own; the sanitizers and Windows do not.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && !defined(_WIN32)
 #define REPLACES_C_ALLOCATION 1
+#include <malloc.h>
+
+namespace {
+// The bytes of a block as the allocator gave them, counted while it lives.
+void* Counted(void* block) {
+    if (block == nullptr)
+        return nullptr;
+    long live = liveBytes += static_cast<long>(malloc_usable_size(block));
+    long peak = peakBytes;
+    while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
+    }
+    return block;
+}
+
+void Uncount(void* block) {
+    if (block != nullptr)
+        liveBytes -= static_cast<long>(malloc_usable_size(block));
+}
+} // namespace
+
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
