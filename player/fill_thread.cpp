@@ -2,6 +2,10 @@
 // left since the last poll.
 #include "player/audio_output.h"
 
+#include "player/device_position.h"
+
+namespace kavrin {
+
 namespace {
 
 // Bytes the device has played since SongPlay started it; only the fill thread touches it.
@@ -42,6 +46,7 @@ DWORD WINAPI FillThread(LPVOID) {
         if (position < bytesPlayed)
             fillIndex = playBlock;
         bytesPlayed = position;
+        PublishBytesPlayed(bytesPlayed);
         while (BlockIsDue(fillIndex, playBlock)) {
             mixing = 1;
             FillBlock();
@@ -52,3 +57,5 @@ DWORD WINAPI FillThread(LPVOID) {
     fillThreadFinished = 1;
     return 0;
 }
+
+} // namespace kavrin

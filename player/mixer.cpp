@@ -11,6 +11,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace kavrin {
+
 MixerVoice voices[VoiceCount];
 
 namespace {
@@ -326,3 +328,5 @@ void ClipToPcm16(std::int16_t* pcm, const float* mix, std::int32_t frameCount) {
     for (; i < values; ++i)
         pcm[i] = ToPcm16(mix[i]);
 }
+
+} // namespace kavrin

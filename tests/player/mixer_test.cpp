@@ -1,4 +1,5 @@
 #include "player/mixer.h"
+#include "player/song_memory.h"
 #include "tests/support/mixer_voices.h"
 #include "tests/support/song_builder.h"
 
@@ -13,6 +14,8 @@
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
+
+using namespace kavrin;
 
 namespace {
 
