@@ -47,18 +47,20 @@ class Recorder {
     }
 
     void Take(const platform::Frame& frame) {
-        if (Ended())
-            return;
-        if (WantsPng() || video.Output().IsOpen())
-            Write(RgbFromRgb565(frame.pixels, frame.width, frame.height, frame.pitch));
-        NoteCycle();
-        lastFrame = frameIndex++;
-        if (error.empty())
-            error = platform::CaptureWaveProblem();
-        // Ends the intro as a viewer does, also when a file cannot be written, so that the
-        // run never goes on without a recording.
-        if (Ended())
+        if (!Ended()) {
+            if (WantsPng() || video.Output().IsOpen())
+                Write(RgbFromRgb565(frame.pixels, frame.width, frame.height, frame.pitch));
+            NoteCycle();
+            lastFrame = frameIndex++;
+            if (error.empty())
+                error = platform::CaptureWaveProblem();
+        }
+        // Ends the intro as a viewer does, also when a file cannot be written or a signal came,
+        // so that the run never goes on without a recording.
+        if (Ended() && !endAsked) {
             PostMessageA(introWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+            endAsked = true;
+        }
     }
 
     // After the intro has ended: closes every output and says how the recording went.
@@ -153,6 +155,7 @@ class Recorder {
     int pngsWritten = 0;
     bool stripsShown = false;
     bool cycleEnded = false;
+    bool endAsked = false;
     std::string error;
 };
 

@@ -208,12 +208,13 @@ void OpenWindow(HWND window, const char* title, int width, int height) {
     SDL_Rect rect = WindowedRect(display, width, height);
     if (screen->fullScreen)
         SDL_GetDisplayBounds(display, &rect);
+    // Shown only once the renderer is made, which may make the window anew.
     screen->window = SDL_CreateWindow(
         title, rect.x, rect.y, rect.w, rect.h,
-        SDL_WINDOW_RESIZABLE | (screen->fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
+            (screen->fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (screen->window == nullptr)
         return;
-    SetWindowIcon(window);
     screen->presenter = std::make_unique<platform::PresentThread>(Show);
     screen->presenter->Run(MakeRenderer);
     if (screen->renderer == nullptr) {
@@ -222,6 +223,8 @@ void OpenWindow(HWND window, const char* title, int width, int height) {
         screen->window = nullptr;
         return;
     }
+    SetWindowIcon(window);
+    SDL_ShowWindow(screen->window);
     screen->owner = window;
     SDL_ShowCursor(screen->cursorVisible ? SDL_ENABLE : SDL_DISABLE);
 }
