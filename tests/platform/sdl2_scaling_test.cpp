@@ -33,8 +33,9 @@ Screen Draw(int width, int height, platform::ScaleMode mode) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         screen.pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    SDL_Texture* picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_STREAMING, PictureWidth, PictureHeight);
+    SDL_Texture* picture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                          PictureWidth, PictureHeight);
     std::vector<std::uint32_t> source(PictureWidth * PictureHeight);
     for (int y = 0; y < PictureHeight; ++y)
         for (int x = 0; x < PictureWidth; ++x)
@@ -86,9 +87,10 @@ TEST(Sdl2ScalingTest, PlacesThePictureByModeAndScreen) {
         {320, 200, ScaleMode::Integer, {27, 0, 266, 200}},
     };
     for (const Case& c : cases) {
-        SDL_Rect rect = platform::PictureRect(c.width, c.height, PictureWidth, PictureHeight, c.mode);
-        EXPECT_TRUE(SDL_RectEquals(&rect, &c.expected)) << c.width << "x" << c.height << " mode "
-                                                        << static_cast<int>(c.mode);
+        SDL_Rect rect =
+            platform::PictureRect(c.width, c.height, PictureWidth, PictureHeight, c.mode);
+        EXPECT_TRUE(SDL_RectEquals(&rect, &c.expected))
+            << c.width << "x" << c.height << " mode " << static_cast<int>(c.mode);
     }
 }
 

@@ -126,8 +126,7 @@ TEST_F(IntroRecordTest, WritesEveryHundredthOfThreeThousandFramesTheSameOnEveryR
 TEST_F(IntroRecordTest, FromStartsTheFramesWrittenWithoutChangingThem) {
     ASSERT_EQ(Record("--frames 10 --png all").exitCode, 0);
     ASSERT_EQ(Record("--frames 10 --png late --from 7 --every 2").exitCode, 0);
-    EXPECT_THAT(Names(folder / "late"),
-                ElementsAreArray({"frame-000007.png", "frame-000009.png"}));
+    EXPECT_THAT(Names(folder / "late"), ElementsAreArray({"frame-000007.png", "frame-000009.png"}));
     for (const std::string& name : Names(folder / "late"))
         EXPECT_EQ(ReadFile(folder / "late" / name), ReadFile(folder / "all" / name)) << name;
 }
@@ -177,6 +176,7 @@ TEST_F(IntroRecordTest, RefusesBadCommandLinesAndUnwritablePathsInOneLine) {
         {"--png a-file/frames", 1, "cannot make folder a-file/frames"},
         // A frame file that cannot be written ends the run instead of leaving it running.
         {"--frames 5 --png taken", 1, "cannot write taken/frame-000000.png"},
+        {"--help >/dev/full", 1, "cannot write the help"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -198,7 +198,7 @@ std::uint32_t Long(const std::string& bytes, std::size_t at) {
                                       static_cast<unsigned char>(bytes[at + 3]) << 24);
 }
 
-constexpr std::size_t Y4mHeaderBytes = 45;              // "YUV4MPEG2 W640 ... C420jpeg\n"
+constexpr std::size_t Y4mHeaderBytes = 45;                   // "YUV4MPEG2 W640 ... C420jpeg\n"
 constexpr std::size_t Y4mFrameBytes = 6 + 640 * 480 * 3 / 2; // "FRAME\n" and the planes
 
 TEST_F(IntroRecordTest, LengthsCountFramesOfTheShowAfterFrameZero) {
@@ -251,10 +251,10 @@ TEST_F(IntroRecordTest, FailedOutputsEndTheRunInOneLineAndLeaveNoFalseFile) {
         std::string says;
         std::string leftover; // must not exist afterwards ("" when nothing to check)
     };
-    const bool smallDisk =
-        std::system(("mkdir -p '" + (folder / "small").string() + "' && mount -t tmpfs -o size=256k tmpfs '" +
-                     (folder / "small").string() + "' 2>/dev/null")
-                        .c_str()) == 0;
+    const bool smallDisk = std::system(("mkdir -p '" + (folder / "small").string() +
+                                        "' && mount -t tmpfs -o size=256k tmpfs '" +
+                                        (folder / "small").string() + "' 2>/dev/null")
+                                           .c_str()) == 0;
     std::vector<Case> cases = {
         {"--seconds 2 --wav /dev/full", "cannot write /dev/full: No space left on device", ""},
         {"--seconds 2 --y4m /dev/full", "cannot write /dev/full: No space left on device", ""},
@@ -263,8 +263,10 @@ TEST_F(IntroRecordTest, FailedOutputsEndTheRunInOneLineAndLeaveNoFalseFile) {
          "cannot write -: Broken pipe", ""},
     };
     if (smallDisk) {
-        cases.push_back({"--seconds 5 --wav small/a.wav", "No space left on device", "small/a.wav"});
-        cases.push_back({"--seconds 5 --y4m small/v.y4m", "No space left on device", "small/v.y4m"});
+        cases.push_back(
+            {"--seconds 5 --wav small/a.wav", "No space left on device", "small/a.wav"});
+        cases.push_back(
+            {"--seconds 5 --y4m small/v.y4m", "No space left on device", "small/v.y4m"});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -279,7 +281,8 @@ TEST_F(IntroRecordTest, FailedOutputsEndTheRunInOneLineAndLeaveNoFalseFile) {
     if (smallDisk)
         std::system(("umount '" + (folder / "small").string() + "'").c_str());
     else
-        std::puts("(no small tmpfs could be mounted here: a full disk was tried as /dev/full only)");
+        std::puts(
+            "(no small tmpfs could be mounted here: a full disk was tried as /dev/full only)");
 }
 
 TEST_F(IntroRecordTest, StopSignalsEndTheRunAfterAFrameWithCompleteFiles) {
@@ -287,7 +290,8 @@ TEST_F(IntroRecordTest, StopSignalsEndTheRunAfterAFrameWithCompleteFiles) {
         SCOPED_TRACE(strsignal(signal));
         fs::remove(folder / "v.y4m");
         fs::remove(folder / "a.wav");
-        std::string command = "cd '" + folder.string() + "' && exec '" INTRO_RECORD
+        std::string command = "cd '" + folder.string() +
+                              "' && exec '" INTRO_RECORD
                               "' --cycle --y4m v.y4m --wav a.wav 2>stderr.txt";
         pid_t recorder = fork();
         if (recorder == 0) {

@@ -76,7 +76,8 @@ class Recorder {
         if (!error.empty())
             return Fail(error);
         if (StopSignal() != 0) {
-            std::fprintf(stderr, "intro-record: stopped by %s after frame %d; the files are complete\n",
+            std::fprintf(stderr,
+                         "intro-record: stopped by %s after frame %d; the files are complete\n",
                          SignalName(StopSignal()), lastFrame);
             return 128 + StopSignal();
         }
@@ -140,10 +141,14 @@ class Recorder {
 
     static const char* SignalName(int signal) {
         switch (signal) {
-        case SIGINT: return "SIGINT";
-        case SIGTERM: return "SIGTERM";
-        case SIGHUP: return "SIGHUP";
-        default: return "SIGQUIT";
+        case SIGINT:
+            return "SIGINT";
+        case SIGTERM:
+            return "SIGTERM";
+        case SIGHUP:
+            return "SIGHUP";
+        default:
+            return "SIGQUIT";
         }
     }
 

@@ -32,16 +32,33 @@ const char* const RecordUsage =
 
 namespace {
 
-enum OptionId { Frames = 'f', Seconds = 's', Cycle = 'c', Png = 'p', Every = 'e', From = 'r',
-                Y4m = 'y', Wav = 'w', Mp4 = 'm', Webm = 'b', Help = 'h' };
+enum OptionId {
+    Frames = 'f',
+    Seconds = 's',
+    Cycle = 'c',
+    Png = 'p',
+    Every = 'e',
+    From = 'r',
+    Y4m = 'y',
+    Wav = 'w',
+    Mp4 = 'm',
+    Webm = 'b',
+    Help = 'h'
+};
 
 const option longOptions[] = {
-    {"frames", required_argument, nullptr, Frames}, {"seconds", required_argument, nullptr, Seconds},
-    {"cycle", no_argument, nullptr, Cycle},          {"png", required_argument, nullptr, Png},
-    {"every", required_argument, nullptr, Every},    {"from", required_argument, nullptr, From},
-    {"y4m", required_argument, nullptr, Y4m},        {"wav", required_argument, nullptr, Wav},
-    {"mp4", required_argument, nullptr, Mp4},        {"webm", required_argument, nullptr, Webm},
-    {"help", no_argument, nullptr, Help},            {nullptr, 0, nullptr, 0},
+    {"frames", required_argument, nullptr, Frames},
+    {"seconds", required_argument, nullptr, Seconds},
+    {"cycle", no_argument, nullptr, Cycle},
+    {"png", required_argument, nullptr, Png},
+    {"every", required_argument, nullptr, Every},
+    {"from", required_argument, nullptr, From},
+    {"y4m", required_argument, nullptr, Y4m},
+    {"wav", required_argument, nullptr, Wav},
+    {"mp4", required_argument, nullptr, Mp4},
+    {"webm", required_argument, nullptr, Webm},
+    {"help", no_argument, nullptr, Help},
+    {nullptr, 0, nullptr, 0},
 };
 
 bool ParseCount(const char* name, const char* text, int minimum, int& value, std::string& error) {
@@ -52,6 +69,11 @@ bool ParseCount(const char* name, const char* text, int minimum, int& value, std
     error = std::string("option --") + name + " needs a whole number of at least " +
             std::to_string(minimum) + ", not '" + text + "'";
     return false;
+}
+
+// The number of show frames in `seconds` of intro time (a frame every 26 ms, the last one begun).
+int FramesInSeconds(double seconds) {
+    return static_cast<int>(std::ceil(std::round(seconds * 1000) / 26));
 }
 
 bool ParseSeconds(const char* text, int& frames, std::string& error) {
@@ -101,9 +123,6 @@ bool CheckCombination(const RecordOptions& options, int lengths, bool pngOnlyOpt
 
 } // namespace
 
-int FramesInSeconds(double seconds) {
-    return static_cast<int>(std::ceil(std::round(seconds * 1000) / 26));
-}
 
 bool ParseRecordOptions(int argc, char** argv, RecordOptions& options, std::string& error) {
     int lengths = 0;

@@ -36,19 +36,19 @@ std::vector<std::string> FfmpegArguments(const std::string& path, const std::str
         // Both streams say all about themselves in their headers: ffmpeg need not read ahead
         // in one while the other waits. Each input is then read on its own thread, and the
         // queues let one run ahead of the other.
-        "-probesize", "32", "-analyzeduration", "0", "-thread_queue_size", "1024",
-        "-f", "yuv4mpegpipe", "-i", "pipe:0",
-        "-probesize", "32", "-analyzeduration", "0", "-thread_queue_size", "1024",
-        "-f", "wav", "-i", "pipe:3"};
+        "-probesize", "32", "-analyzeduration", "0", "-thread_queue_size", "1024", "-f",
+        "yuv4mpegpipe", "-i", "pipe:0", "-probesize", "32", "-analyzeduration", "0",
+        "-thread_queue_size", "1024", "-f", "wav", "-i", "pipe:3"};
     const std::vector<std::string> codecs =
         container == "mp4"
-            ? std::vector<std::string>{"-c:v", "libx264", "-preset", "veryfast", "-crf", "18",
-                                       "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "192k",
-                                       "-movflags", "+faststart", "-f", "mp4"}
-            : std::vector<std::string>{"-c:v", "libvpx-vp9", "-b:v", "0", "-crf", "32",
-                                       "-deadline", "realtime", "-cpu-used", "8", "-row-mt", "1",
-                                       "-c:a", "libopus", "-b:a", "128k", "-ar", "48000",
-                                       "-f", "webm"};
+            ? std::vector<std::string>{"-c:v",      "libx264",    "-preset",  "veryfast",
+                                       "-crf",      "18",         "-pix_fmt", "yuv420p",
+                                       "-c:a",      "aac",        "-b:a",     "192k",
+                                       "-movflags", "+faststart", "-f",       "mp4"}
+            : std::vector<std::string>{"-c:v",    "libvpx-vp9", "-b:v",     "0",         "-crf",
+                                       "32",      "-deadline",  "realtime", "-cpu-used", "8",
+                                       "-row-mt", "1",          "-c:a",     "libopus",   "-b:a",
+                                       "128k",    "-ar",        "48000",    "-f",        "webm"};
     arguments.insert(arguments.end(), codecs.begin(), codecs.end());
     // "file:" keeps a name with a colon or a leading dash from being read as something else.
     arguments.push_back("file:" + path);
@@ -92,9 +92,9 @@ bool VideoEncoder::Start(const std::string& path, const std::string& container,
     if (spawned == 0)
         return StartRelay(error);
     child = -1;
-    error = spawned == ENOENT
-                ? "--" + container + " needs ffmpeg, which is not installed (apt-get install ffmpeg)"
-                : "cannot start ffmpeg: " + std::string(std::strerror(spawned));
+    error = spawned == ENOENT ? "--" + container +
+                                    " needs ffmpeg, which is not installed (apt-get install ffmpeg)"
+                              : "cannot start ffmpeg: " + std::string(std::strerror(spawned));
     Abandon();
     return false;
 }

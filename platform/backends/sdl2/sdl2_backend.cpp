@@ -209,10 +209,9 @@ void OpenWindow(HWND window, const char* title, int width, int height) {
     if (screen->fullScreen)
         SDL_GetDisplayBounds(display, &rect);
     // Shown only once the renderer is made, which may make the window anew.
-    screen->window = SDL_CreateWindow(
-        title, rect.x, rect.y, rect.w, rect.h,
-        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
-            (screen->fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    screen->window = SDL_CreateWindow(title, rect.x, rect.y, rect.w, rect.h,
+                                      SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
+                                          (screen->fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (screen->window == nullptr)
         return;
     screen->presenter = std::make_unique<platform::PresentThread>(Show);

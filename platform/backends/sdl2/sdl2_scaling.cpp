@@ -34,8 +34,8 @@ SDL_Texture* Prescaled(SDL_Renderer* renderer, SDL_Texture*& prescaled, int widt
         return prescaled;
     if (prescaled != nullptr)
         SDL_DestroyTexture(prescaled);
-    prescaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                                  width, height);
+    prescaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, width,
+                                  height);
     if (prescaled != nullptr)
         SDL_SetTextureScaleMode(prescaled, SDL_ScaleModeLinear);
     return prescaled;
@@ -64,8 +64,8 @@ SDL_Rect PictureRect(int outputWidth, int outputHeight, int width, int height, S
     return Centred(rect, outputWidth, outputHeight);
 }
 
-void DrawScaled(SDL_Renderer* renderer, SDL_Texture* picture, int width, int height,
-                ScaleMode mode, SDL_Texture*& prescaled) {
+void DrawScaled(SDL_Renderer* renderer, SDL_Texture* picture, int width, int height, ScaleMode mode,
+                SDL_Texture*& prescaled) {
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
     SDL_Rect target = PictureRect(outputWidth, outputHeight, width, height, mode);

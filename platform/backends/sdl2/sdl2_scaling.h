@@ -23,7 +23,7 @@ SDL_Rect PictureRect(int outputWidth, int outputHeight, int width, int height, S
 // Draws `picture` (width x height) on the renderer's whole output, black around it.
 // `prescaled` holds the sharp mode's whole-multiple step between calls (null at first);
 // the caller destroys it.
-void DrawScaled(SDL_Renderer* renderer, SDL_Texture* picture, int width, int height,
-                ScaleMode mode, SDL_Texture*& prescaled);
+void DrawScaled(SDL_Renderer* renderer, SDL_Texture* picture, int width, int height, ScaleMode mode,
+                SDL_Texture*& prescaled);
 
 } // namespace platform
