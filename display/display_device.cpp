@@ -201,7 +201,8 @@ void DisplayDevice::PresentWindowed() {
     ClientToScreen(window, &origin);
     OffsetRect(&destination, origin.x, origin.y);
     SetRect(&source, 0, 0, width, height);
-    primary->Blt(&destination, surface, &source, DDBLT_WAIT, nullptr);
+    if (primary->Blt(&destination, surface, &source, DDBLT_WAIT, nullptr) == DDERR_SURFACELOST)
+        lost = true;
 }
 
 void DisplayDevice::PresentFullScreen() {
@@ -209,9 +210,21 @@ void DisplayDevice::PresentFullScreen() {
         const HRESULT flipped = primary->Flip(nullptr, DDFLIP_WAIT);
         if (SUCCEEDED(flipped))
             return;
-        if (flipped == DDERR_SURFACELOST)
+        if (flipped == DDERR_SURFACELOST) {
+            lost = true;
             primary->Restore();
+        }
     }
+}
+
+int DisplayDevice::Restore() {
+    if (primary == nullptr || FAILED(primary->Restore()))
+        return 0;
+    // Full screen the back buffer comes back with the primary's chain; windowed it is a surface
+    // of its own.
+    if (windowed && surface != nullptr && FAILED(surface->Restore()))
+        return 0;
+    return 1;
 }
 
 int DisplayDevice::Release() {

@@ -16,6 +16,9 @@ class DisplayDevice : public SurfaceBase {
     int SetClipRects(int count, const RECT* rects);
     // Shows the back buffer. Always 1.
     int Present();
+    // Gives the primary and the back buffer their memory back after it was lost; what they held
+    // is gone. 1 = restored.
+    int Restore();
     // Lets go of the device's DirectDraw objects. Always 1.
     int Release();
 

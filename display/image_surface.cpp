@@ -67,6 +67,7 @@ int ImageSurface::LoadBitmap(IDirectDraw4* directDraw, LPCSTR name, DWORD caps) 
     Create(directDraw, info.bmWidth, info.bmHeight, caps);
     StretchBitmap(bitmap, 0, 0, 0, 0);
     DeleteObject(bitmap);
+    RememberBitmap(name, 0, 0);
     return 1;
 }
 
@@ -76,7 +77,24 @@ int ImageSurface::CopyBitmap(LPCSTR name, int cx, int cy) {
         return 0;
     StretchBitmap(bitmap, 0, 0, 0, 0);
     DeleteObject(bitmap);
+    RememberBitmap(name, cx, cy);
     return 1;
+}
+
+void ImageSurface::RememberBitmap(LPCSTR name, int cx, int cy) {
+    bitmapName = name;
+    bitmapCx = cx;
+    bitmapCy = cy;
+}
+
+int ImageSurface::Restore() {
+    // An image that could not be made has nothing to restore.
+    if (surface == nullptr)
+        return 1;
+    // CopyBitmap restores the surface before it fills it.
+    if (bitmapName != nullptr)
+        return CopyBitmap(bitmapName, bitmapCx, bitmapCy);
+    return SUCCEEDED(surface->Restore()) ? 1 : 0;
 }
 
 int ImageSurface::StretchBitmap(HBITMAP bitmap, int srcX, int srcY, int srcW, int srcH) {
@@ -120,6 +138,8 @@ int ImageSurface::Blit(SurfaceBase& dest, int x, int y, int w, int h, int srcX, 
     RECT sourceRect = {srcX, srcY, srcX + w, srcY + h};
     const HRESULT result =
         dest.surface->Blt(&destRect, surface, &sourceRect, DDBLT_KEYSRC | DDBLT_WAIT, nullptr);
+    if (result == DDERR_SURFACELOST)
+        dest.lost = true;
     return SUCCEEDED(result) ? 1 : 0;
 }
 
@@ -130,5 +150,6 @@ int ImageSurface::Release() {
     if (surface != nullptr)
         surface->Release();
     surface = nullptr;
+    bitmapName = nullptr;
     return 1;
 }

@@ -5,7 +5,7 @@
 SurfaceBase::SurfaceBase()
     : surface(nullptr),
       palette(nullptr), paletteEntries{}, surfaceDesc{}, bltFx{}, backBufferCaps{}, bitsPerPixel(0),
-      width(0), height(0) {}
+      width(0), height(0), lost(false) {}
 
 // The surface is not released here: it belongs to the DirectDraw object's set-up and release.
 SurfaceBase::~SurfaceBase() {

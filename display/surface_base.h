@@ -23,6 +23,10 @@ class SurfaceBase {
     int bitsPerPixel;
     int width;
     int height;
+    // Set when a blit onto the surface, or its flip, came back with DDERR_SURFACELOST: another
+    // program took the video memory (a mode change, Alt+Tab). Whoever restores the surfaces
+    // clears it.
+    bool lost;
 
   protected:
     // Zeroes surfaceDesc and sets its size and flags: how every description starts.

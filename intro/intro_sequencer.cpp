@@ -61,6 +61,18 @@ int StartMusic() {
     return 1;
 }
 
+// Another program took the video memory (a mode change, Alt+Tab): every surface gets its memory
+// back and every picture is loaded again. What fails is tried again on the next frame.
+void RestorePictures() {
+    int restored = display.Restore();
+    restored &= background.Restore();
+    for (const StripBitmap& strip : stripBitmaps)
+        restored &= strip.image.Restore();
+    restored &= scroller.font.Restore();
+    restored &= ball.Restore();
+    display.lost = restored == 0;
+}
+
 void DrawScroller() {
     scroller.Draw(display);
     if (scroller.IsFinished()) {
@@ -88,6 +100,8 @@ int IntroFrame() {
     else
         DrawCreditStrip();
     display.Present();
+    if (display.lost)
+        RestorePictures();
     return 1;
 }
 

@@ -33,4 +33,8 @@ ULONG ReferenceCount(IUnknown* object) {
     return dynamic_cast<TrackedObject&>(*object).References();
 }
 
+void LoseSurfaces() {
+    LoseVideoMemory();
+}
+
 } // namespace platform::testing

@@ -115,6 +115,11 @@ class Surface final : public IDirectDrawSurface4, public TrackedObject {
     // Makes `backBuffer` the second surface of this primary's flipping chain; it goes with it.
     void AttachBackBuffer(Surface* backBuffer);
 
+    // Takes the surface's video memory away, as a display mode change by another program does:
+    // blits, flips and GetDC fail with DDERR_SURFACELOST until Restore, which gives the memory
+    // back empty. Surfaces in system memory are never lost.
+    void Lose();
+
     PixelBuffer& Pixels() { return pixels; }
     Clipper* AttachedClipper() const { return clipper; }
     Palette* AttachedPalette() const { return palette; }
@@ -128,6 +133,7 @@ class Surface final : public IDirectDrawSurface4, public TrackedObject {
     std::vector<RECT> WritableArea() const;
     bool IsFrontBuffer() const { return (caps & DDSCAPS_PRIMARYSURFACE) != 0; }
     void ShowOnScreen();
+    void RestoreMemory();
 
     DirectDrawObject* owner;
     PixelBuffer pixels;
@@ -138,6 +144,10 @@ class Surface final : public IDirectDrawSurface4, public TrackedObject {
     bool hasColourKey = false;
     DDCOLORKEY colourKey{};
     HDC dc = nullptr;
+    bool lost = false;
 };
+
+// Loses the video memory of every surface alive (see Surface::Lose).
+void LoseVideoMemory();
 
 } // namespace platform::ddraw

@@ -3,6 +3,7 @@
 #include "ddraw_objects.h"
 #include "gdi_objects.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace platform::ddraw {
@@ -39,6 +40,13 @@ template <typename Object> bool Reattach(Object*& held, Object* attached) {
     return true;
 }
 
+// Surfaces alive, for LoseVideoMemory. Never destroyed: surfaces may go while static objects are
+// destroyed at exit.
+std::vector<Surface*>& LiveSurfaces() {
+    static auto* surfaces = new std::vector<Surface*>;
+    return *surfaces;
+}
+
 std::uint16_t ToRgb565(const PALETTEENTRY& entry) {
     return static_cast<std::uint16_t>(((entry.peRed >> 3) << 11) | ((entry.peGreen >> 2) << 5) |
                                       (entry.peBlue >> 3));
@@ -49,6 +57,17 @@ std::uint16_t ToRgb565(const PALETTEENTRY& entry) {
 Surface::Surface(DirectDrawObject& owner, const char* label, PixelBuffer pixels, DWORD caps)
     : TrackedObject(label), owner(&owner), pixels(std::move(pixels)), caps(caps) {
     owner.AddRefObject();
+    LiveSurfaces().push_back(this);
+}
+
+void LoseVideoMemory() {
+    for (Surface* surface : LiveSurfaces())
+        surface->Lose();
+}
+
+void Surface::Lose() {
+    if ((caps & DDSCAPS_SYSTEMMEMORY) == 0)
+        lost = true;
 }
 
 void Surface::AttachBackBuffer(Surface* attached) {
@@ -67,6 +86,7 @@ void Surface::Destroy() {
     if (IsFrontBuffer())
         owner->PrimaryDestroyed();
     pixels = PixelBuffer();
+    std::erase(LiveSurfaces(), this);
     owner->ReleaseObject();
 }
 
@@ -88,6 +108,8 @@ HRESULT Surface::Blt(LPRECT destRect, IDirectDrawSurface4* source, LPRECT source
         return refused;
     if ((flags & ~supportedBltFlags) != 0)
         return DDERR_INVALIDPARAMS;
+    if (lost)
+        return DDERR_SURFACELOST;
     if (dc != nullptr)
         return DDERR_SURFACEBUSY;
     const RECT dest = destRect != nullptr ? *destRect : pixels.Bounds();
@@ -125,6 +147,8 @@ HRESULT Surface::Copy(const RECT& destRect, const std::vector<RECT>& clip, Surfa
                       LPRECT sourceRect, DWORD flags) {
     if (!source.Alive())
         return DeadObjectCalled();
+    if (source.lost)
+        return DDERR_SURFACELOST;
     if (source.dc != nullptr)
         return DDERR_SURFACEBUSY;
     if (source.pixels.bitsPerPixel != pixels.bitsPerPixel)
@@ -172,6 +196,8 @@ HRESULT Surface::Flip(IDirectDrawSurface4* targetOverride, DWORD) {
         return DDERR_NOTFLIPPABLE;
     if (targetOverride != nullptr && targetOverride != backBuffer)
         return DDERR_INVALIDPARAMS;
+    if (lost || backBuffer->lost)
+        return DDERR_SURFACELOST;
     if (dc != nullptr || backBuffer->dc != nullptr)
         return DDERR_SURFACEBUSY;
     std::swap(pixels.bytes, backBuffer->pixels.bytes);
@@ -198,6 +224,8 @@ HRESULT Surface::GetDC(HDC* handle) {
     *handle = nullptr;
     if (HRESULT refused = BeginCall("IDirectDrawSurface4::GetDC"); FAILED(refused))
         return refused;
+    if (lost)
+        return DDERR_SURFACELOST;
     if (dc != nullptr)
         return DDERR_DCALREADYCREATED;
     dc = gdi::CreateSurfaceDC(*this);
@@ -245,11 +273,22 @@ HRESULT Surface::GetSurfaceDesc(LPDDSURFACEDESC2 desc) {
     return DD_OK;
 }
 
-// Surfaces here live in ordinary memory and are never lost, so there is nothing to restore.
+// The primary of a flipping chain restores its back buffer with it.
 HRESULT Surface::Restore() {
     if (HRESULT refused = BeginCall("IDirectDrawSurface4::Restore"); FAILED(refused))
         return refused;
+    RestoreMemory();
+    if (backBuffer != nullptr)
+        backBuffer->RestoreMemory();
     return DD_OK;
+}
+
+// What the memory held is gone: the program has to draw or load it again.
+void Surface::RestoreMemory() {
+    if (!lost)
+        return;
+    std::fill(pixels.bytes.begin(), pixels.bytes.end(), 0);
+    lost = false;
 }
 
 HRESULT Surface::SetClipper(LPDIRECTDRAWCLIPPER newClipper) {

@@ -72,6 +72,18 @@ std::set<std::string> Shown(const test_support::RecordedFrame& frame) {
     return shown;
 }
 
+// The pixels of every picture the show loads.
+std::vector<std::vector<BYTE>> Pictures() {
+    std::vector<std::vector<BYTE>> pictures;
+    for (ImageSurface* image :
+         {&background, &creditStrip103, &creditStrip104, &creditStrip105, &creditStrip106,
+          &scroller.font, static_cast<ImageSurface*>(&ball)}) {
+        const auto pixels = platform::testing::SurfaceContents(image->surface);
+        pictures.emplace_back(pixels.bytes, pixels.bytes + pixels.pitch * pixels.height);
+    }
+    return pictures;
+}
+
 class IntroShowTest : public test_support::DirectDrawTest {
   protected:
     void SetUp() override {
@@ -240,6 +252,19 @@ TEST_F(IntroShowTest, TheFirstBallIsDrawnAtTheSwarmsStartingPoint) {
     EXPECT_EQ(ColourAt(first, 308, 228), BallTopLeftColour);
     EXPECT_EQ(ColourAt(first, 331, 251), BallBottomRightColour);
     EXPECT_FLOAT_EQ(swarmTime, 0.2f);
+}
+
+TEST_F(IntroShowTest, SurfacesLostToAnotherProgramComeBackWithTheirPicturesAtTheNextFrame) {
+    ASSERT_EQ(IntroSetup(), 1);
+    const std::vector<std::vector<BYTE>> loaded = Pictures();
+    Frame();
+    platform::testing::LoseSurfaces();
+    Frame();
+    EXPECT_FALSE(display.lost);
+    EXPECT_EQ(Pictures(), loaded);
+    test_support::RecordedFrame next = Frame();
+    EXPECT_THAT(Shown(next), Contains("scroller"));
+    EXPECT_THAT(next.pixels, Contains(BallTopLeftColour));
 }
 
 TEST_F(IntroShowTest, ShutdownAfterAFailedSetUpReleasesWhatWasMadeAndNothingTwice) {

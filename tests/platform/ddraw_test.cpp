@@ -392,6 +392,39 @@ TEST_F(DirectDrawLayerTest, ASurfaceIsBusyWhileItsDcIsOut) {
     EXPECT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
 }
 
+TEST_F(DirectDrawLayerTest, LostSurfacesRefuseEveryUseUntilRestoredAndComeBackEmpty) {
+    IDirectDraw4* directDraw = Open(16);
+    IDirectDrawSurface4* primary = Keep(NewFlippingPrimary(directDraw));
+    IDirectDrawSurface4* back = BackBufferOf(primary);
+    IDirectDrawSurface4* image = MakeSurface(directDraw, 4, 4);
+    DDSURFACEDESC2 desc = OffscreenDesc(4, 4);
+    desc.ddsCaps.dwCaps |= DDSCAPS_SYSTEMMEMORY;
+    IDirectDrawSurface4* inSystemMemory = nullptr;
+    ASSERT_EQ(directDraw->CreateSurface(&desc, &inSystemMemory, nullptr), DD_OK);
+    Keep(inSystemMemory);
+    DDBLTFX fx = FillFx(0x1234);
+    for (IDirectDrawSurface4* surface : {back, image, inSystemMemory})
+        ASSERT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
+
+    LoseSurfaces();
+    HDC dc = nullptr;
+    EXPECT_EQ(image->GetDC(&dc), DDERR_SURFACELOST);
+    EXPECT_EQ(image->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DDERR_SURFACELOST);
+    EXPECT_EQ(back->Blt(nullptr, inSystemMemory, nullptr, DDBLT_WAIT, nullptr), DDERR_SURFACELOST);
+    EXPECT_EQ(inSystemMemory->Blt(nullptr, image, nullptr, DDBLT_WAIT, nullptr), DDERR_SURFACELOST);
+    EXPECT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DDERR_SURFACELOST);
+    EXPECT_EQ(PixelAt(inSystemMemory, 0, 0), 0x1234u);
+
+    // The primary brings its back buffer back with it.
+    ASSERT_EQ(primary->Restore(), DD_OK);
+    ASSERT_EQ(image->Restore(), DD_OK);
+    EXPECT_EQ(PixelAt(back, 0, 0), 0u);
+    EXPECT_EQ(PixelAt(image, 0, 0), 0u);
+    EXPECT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    EXPECT_EQ(image->Blt(nullptr, inSystemMemory, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(PixelAt(image, 0, 0), 0x1234u);
+}
+
 TEST_F(DirectDrawLayerTest, ObjectsKeepTheirDirectDrawAliveUntilTheyGo) {
     IDirectDraw4* directDraw = OpenDirectDraw(16);
     IDirectDrawSurface4* surface = NewSurface(directDraw, 4, 4);

@@ -34,7 +34,8 @@ void operator delete[](void* block, std::size_t) noexcept {
     std::free(block);
 }
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// glibc lets a program replace malloc and reach its own; the sanitizers and Windows do not.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && !defined(_WIN32)
 #define REPLACES_C_ALLOCATION 1
 extern "C" {
 void* __libc_malloc(std::size_t size);

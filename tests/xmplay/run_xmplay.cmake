@@ -1,11 +1,12 @@
 # Runs xmplay and checks how it ends: cmake -DXMPLAY=path -DARGS="a|b" -DSTATUS=n
+#   [-DEMULATOR=program that runs it, for a cross-built xmplay]
 #   [-DSTDERR=regex: standard error is one line that matches] [-DSTDOUT=regex]
 #   [-DWAV=path -DWAV_BYTES=n: the file written and its size]
 string(REPLACE "|" ";" arguments "${ARGS}")
 if(DEFINED WAV)
   file(REMOVE "${WAV}")
 endif()
-execute_process(COMMAND "${XMPLAY}" ${arguments}
+execute_process(COMMAND ${EMULATOR} "${XMPLAY}" ${arguments}
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status STREQUAL "${STATUS}")
   message(FATAL_ERROR "exit status ${status}, expected ${STATUS}; stderr: ${err}")

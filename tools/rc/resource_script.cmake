@@ -1,5 +1,16 @@
-# add_resource_script(target script.rc): compiles the script with rc and adds the generated
-# source to the target itself (an executable), so the linker never drops its registration.
+# add_resource_script(target script.rc): on Windows the script is compiled by the system's
+# resource compiler into the executable's resources.
+if(WIN32)
+  enable_language(RC)
+  function(add_resource_script target script)
+    target_sources(${target} PRIVATE ${script})
+    target_link_libraries(${target} PRIVATE platform)
+  endfunction()
+  return()
+endif()
+
+# Elsewhere it compiles the script with rc and adds the generated source to the target itself (an
+# executable), so the linker never drops its registration.
 function(add_resource_script target script)
   get_filename_component(script_path ${script} ABSOLUTE)
   get_filename_component(script_name ${script} NAME_WE)

@@ -1,12 +1,11 @@
 #include "tools/xmplay/live_playback.h"
 
-#include "platform/wave_output.h"
 #include "player/audio_output.h"
 #include "player/player.h"
+#include "tools/xmplay/audio_device.h"
 #include "tools/xmplay/exit_status.h"
 #include "tools/xmplay/interrupt.h"
 #include "tools/xmplay/live_timeline.h"
-#include "tools/xmplay/sdl_audio_loader.h"
 #include "tools/xmplay/status_line.h"
 #include "tools/xmplay/terminal_line.h"
 #include "tools/xmplay/tick_hook.h"
@@ -56,17 +55,6 @@ class Playback {
   private:
     Song* song_;
 };
-
-// One line saying why, when there is none.
-std::optional<std::string> OpenAudioDevice(std::int32_t rate) {
-    std::string why;
-    if (!UseSdlAudio(why))
-        return why;
-    platform::SelectWaveOutput(platform::WaveOutput::AudioDeviceOnly);
-    if (!SoundInit(rate, 0))
-        return platform::WaveOutputProblem();
-    return std::nullopt;
-}
 
 } // namespace
 

@@ -50,4 +50,9 @@ IDirectDrawPalette* AttachedPalette(IDirectDrawSurface4* surface);
 std::array<PALETTEENTRY, 256> PaletteEntries(IDirectDrawPalette* palette);
 ULONG ReferenceCount(IUnknown* object);
 
+// Takes the video memory of every surface away, as a display mode change by another program
+// does: blits, flips and GetDC on them fail with DDERR_SURFACELOST until Restore gives it back
+// empty. Surfaces in system memory keep theirs.
+void LoseSurfaces();
+
 } // namespace platform::testing
