@@ -123,6 +123,7 @@ inline void AddFrame(float* out, float value, Gains gains) {
 }
 #endif
 
+// The steady loop's path: the widest this CPU has, unless UseMixerPath chose another.
 MixerPath& ActivePath() {
     static MixerPath path = WideMixerAvailable() ? MixerPath::Wide : MixerPath::Reference;
     return path;

@@ -50,8 +50,9 @@ WIDE_TARGET inline __m256 InterpolateBlock(const std::int16_t* data, std::int32_
 
     const __m256 weights = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(fractions, 1)),
                                          _mm256_set1_ps(FractionToWeight));
-    return _mm256_add_ps(_mm256_cvtepi32_ps(current),
-                         _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(next, current)), weights));
+    return _mm256_add_ps(
+        _mm256_cvtepi32_ps(current),
+        _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(next, current)), weights));
 }
 
 // out[2k] += values[k] * left; out[2k + 1] += values[k] * right, for k = 0..7.
@@ -74,8 +75,8 @@ bool WideMixerAvailable() {
 
 WIDE_TARGET std::int32_t MixSteadyBlocksWide(float* out, std::int32_t frames,
                                              const std::int16_t* data, std::uint32_t length,
-                                             std::int64_t& position, std::int64_t delta,
-                                             float left, float right) {
+                                             std::int64_t& position, std::int64_t delta, float left,
+                                             float right) {
     const __m256i firstSteps = _mm256_setr_epi64x(0, delta, 2 * delta, 3 * delta);
     const __m256i secondSteps = _mm256_add_epi64(firstSteps, _mm256_set1_epi64x(4 * delta));
     const __m256 leftGain = _mm256_set1_ps(left);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,13 +19,16 @@ namespace {
 // Long enough for the corpus's samples to reach their ends and loops at every rate.
 constexpr long Seconds = 6;
 
-const char* const CorpusModules[] = {
-    "bleep.xm",   "cerror-bobmberclone.xm", "cerror-bomberclone_numero_2.xm",
-    "clanbeat.xm", "finalman-quickie.xm",   "heroes01.xm",
-    "heroes07.xm", "jeu1.xm",               "menu.xm",
-    "mph.xm",      "satisfy.xm",            "song1.xm",
-    "song13.xm",
-};
+// Every module file of the corpus, by name.
+std::vector<std::string> CorpusModules() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(CORPUS_DIR)) {
+        if (entry.path().extension() == ".xm")
+            names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // The float mix, before clipping: the mixer's own bits.
 std::vector<float> Render(const std::string& module, int rate, MixerPath path) {
@@ -55,11 +59,14 @@ long FirstDifferentFrame(const std::vector<float>& a, const std::vector<float>& 
 TEST(MixerPaths, EveryCorpusModuleMixesToTheSameBitsOnEveryPath) {
     if (kavrin::UseMixerPath(MixerPath::Wide) != MixerPath::Wide)
         GTEST_SKIP() << "this CPU has only the reference path";
+    const std::vector<std::string> modules = CorpusModules();
+    ASSERT_FALSE(modules.empty());
     for (const int rate : {8000, 22050, 48000, 96000}) {
-        for (const char* module : CorpusModules) {
+        for (const std::string& module : modules) {
             const std::vector<float> reference = Render(module, rate, MixerPath::Reference);
             const std::vector<float> wide = Render(module, rate, MixerPath::Wide);
-            EXPECT_EQ(FirstDifferentFrame(reference, wide), -1) << module << " at " << rate << " Hz";
+            EXPECT_EQ(FirstDifferentFrame(reference, wide), -1)
+                << module << " at " << rate << " Hz";
         }
     }
 }
