@@ -1,47 +1,54 @@
-// libFuzzer target: any bytes as an XM module, through the player's public API. What loads must
-// keep the Song's limits and play for two seconds through the engine and the mixer; the
-// sanitizers watch every access.
-#include "player/kavrin_player.h"
-#include "player/player.h"
+// libFuzzer target: any bytes as an XM module. What loads must keep the Song's limits and then play
+// through the engine and the mixer; the sanitizers watch every access. It drives the engine
+// directly, not through the host API, to hold each input to a budget of ticks.
+#include "player/engine.h"
+#include "player/song_memory.h"
+#include "tests/support/memory_module.h"
 #include "tests/support/song_limits.h"
+#include "tests/support/song_playback.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
+using namespace kavrin;
 using namespace testsupport;
 
 namespace {
 
-constexpr int Rate = 44100;
-constexpr long Frames = 2 * Rate;
+// The lowest rate the programs offer: it takes the fewest frames per tick, and a voice passes its
+// sample's loop points most often per frame mixed.
+constexpr std::int32_t FuzzRate = 8000;
+// A second at that rate: 50 ticks at the default tempo.
+constexpr std::int32_t FuzzFrames = FuzzRate;
+// The engine's work per input. A header's tempo is played as stored, so a fast one would tick on
+// nearly every frame; past the budget the voices play on to the end without the engine.
+constexpr int TickBudget = 100;
 
-// The loaded records stay within the limits the engine and the mixer rely on.
-void CheckLimits(const std::uint8_t* data, std::size_t size) {
-    kavrin_serve_memory(data, size);
-    Song* song = SongLoad("fuzz.xm", nullptr);
-    if (song == nullptr)
+int ticksLeft = 0;
+
+void BudgetedTick(Song* song) {
+    if (ticksLeft == 0)
         return;
-    std::string violation = SongLimitViolation(song);
-    if (!violation.empty()) {
-        std::fprintf(stderr, "loaded song breaks a limit: %s\n", violation.c_str());
-        std::abort();
-    }
-    SongFree(song);
+    SongTick(song);
+    if (--ticksLeft == 0)
+        song->samplesPerTick = FuzzFrames;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    CheckLimits(data, size);
-    kavrin_song* song = kavrin_load_memory(data, size, nullptr);
+    Song* song = LoadModuleFromMemory(data, size);
     if (song == nullptr)
         return 0;
-    static std::int16_t frames[2 * Frames];
-    kavrin_set_looping(song, 1);
-    if (kavrin_start(song, Rate) == KAVRIN_OK)
-        kavrin_render_int16(song, frames, Frames);
-    kavrin_free(song);
+    std::string violation = SongLimitViolation(song);
+    if (!violation.empty()) {
+        std::fprintf(stderr, "loaded song breaks a limit: %s\n", violation.c_str());
+        std::abort();
+    }
+    ticksLeft = TickBudget;
+    song->tickCallback = BudgetedTick;
+    RenderSongFrames(song, FuzzFrames, FuzzRate);
+    SongFreeData(song);
     return 0;
 }

@@ -49,7 +49,8 @@ void FillBlock();
 DWORD WINAPI FillThread(LPVOID unused);
 
 // The fill thread's count of bytes played, moved on by a new reading of the device's 32-bit
-// counter: the difference of two readings is right across the counter's wrap.
+// counter: the difference of two readings is right across the counter's wrap. A reading behind
+// the count (a device that counts again from the start after a reset) becomes the count.
 std::uint64_t ExtendPosition(std::uint64_t bytesPlayed, DWORD reading);
 
 // The block the device is playing after framesPlayed frames.

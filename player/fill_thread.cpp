@@ -14,7 +14,10 @@ std::uint64_t bytesPlayed = 0;
 } // namespace
 
 std::uint64_t ExtendPosition(std::uint64_t bytesPlayed, DWORD reading) {
-    return bytesPlayed + static_cast<DWORD>(reading - static_cast<DWORD>(bytesPlayed));
+    const auto step = static_cast<std::int32_t>(reading - static_cast<DWORD>(bytesPlayed));
+    if (step < 0)
+        return reading;
+    return bytesPlayed + static_cast<std::uint32_t>(step);
 }
 
 std::int32_t PlayBlockAt(std::uint64_t framesPlayed) {
@@ -36,9 +39,14 @@ DWORD WINAPI FillThread(LPVOID) {
         MMTIME time{};
         time.wType = TIME_BYTES;
         waveOutGetPosition(waveOut, &time, sizeof time);
-        bytesPlayed = ExtendPosition(bytesPlayed, time.u.cb);
+        std::uint64_t position = ExtendPosition(bytesPlayed, time.u.cb);
+        std::int32_t playBlock = PlayBlockAt(position / 4);
+        // A device that counts again from the start (after a reset) has left no block since the
+        // last poll: rendering goes on from the block it plays now.
+        if (position < bytesPlayed)
+            fillIndex = playBlock;
+        bytesPlayed = position;
         PublishBytesPlayed(bytesPlayed);
-        std::int32_t playBlock = PlayBlockAt(bytesPlayed / 4);
         while (BlockIsDue(fillIndex, playBlock)) {
             mixing = 1;
             FillBlock();

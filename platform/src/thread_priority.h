@@ -1,4 +1,4 @@
-// Thread priorities on Linux, as far as the system allows a program without privileges.
+// Thread priorities on Linux, as far as the system allows the program.
 #pragma once
 
 #include <pthread.h>
@@ -6,9 +6,11 @@
 
 namespace platform {
 
-// Time-critical: the lowest real-time priority (above every ordinary thread) where the limits
-// allow one, else the lowest nice value they allow, else nothing. Never fails.
-void RaiseToTimeCritical(pthread_t thread, pid_t threadId);
+// Time-critical: real time (first-in first-out, else round-robin) at the lowest real-time
+// priority, above every ordinary thread, where the system allows it; else the lowest nice value it
+// allows; else nothing. Never fails. When it falls short of real time and `report` is set, says
+// so on standard error, once in the process.
+void RaiseToTimeCritical(pthread_t thread, pid_t threadId, bool report);
 
 // Back to the ordinary policy at nice 0.
 void ReturnToNormalPriority(pthread_t thread, pid_t threadId);

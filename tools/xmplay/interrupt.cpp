@@ -10,6 +10,14 @@ namespace {
 std::atomic<int> caughtSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
 
+// SIGPIPE too: a write into a closed pipe then fails as a write, and the file is finished. Windows
+// has only the first two.
+#ifdef _WIN32
+constexpr int CaughtSignals[] = {SIGINT, SIGTERM};
+#else
+constexpr int CaughtSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+#endif
+
 extern "C" void OnInterrupt(int signal) {
     caughtSignal.store(signal);
 }
@@ -17,8 +25,7 @@ extern "C" void OnInterrupt(int signal) {
 } // namespace
 
 void CatchInterrupts() {
-    // SIGPIPE too: a write into a closed pipe then fails as a write, and the file is finished.
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
+    for (int signal : CaughtSignals)
         std::signal(signal, OnInterrupt);
 }
 

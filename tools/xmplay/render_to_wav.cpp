@@ -3,11 +3,9 @@
 #include "tools/xmplay/interrupt.h"
 #include "tools/xmplay/wav_writer.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <filesystem>
 #include <vector>
 
 namespace xmplay {
@@ -35,9 +33,9 @@ class Rendering {
 // Removes what a failed render leaves, when it is a file of its own; keeps errno.
 void RemoveFailedOutput(const std::string& path) {
     int error = errno;
-    struct stat status {};
-    if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-        std::remove(path.c_str());
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(path, ignored))
+        std::filesystem::remove(path, ignored);
     errno = error;
 }
 
