@@ -1,8 +1,9 @@
 // Mixer throughput through the player's host API: a module whose 32 channels play looping 16-bit
 // noise at assorted pitches, rendered block by block, in voice-frames per second; with steady
 // volumes, and with a new volume on every channel every 128 frames, so that every frame is inside
-// a volume ramp.
+// a volume ramp. Each through every mixer path this CPU has.
 #include "player/kavrin_player.h"
+#include "player/mixer.h"
 #include "tools/xmwriter/xm_writer.h"
 
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 namespace {
 
 using namespace xmwriter;
+using kavrin::MixerPath;
 
 constexpr int Rate = 44100;
 constexpr int BlockFrames = 884; // one block at 44100 Hz
@@ -57,7 +59,11 @@ std::vector<std::uint8_t> NoiseModule(bool changingVolumes) {
     return WriteXm(module);
 }
 
-void Mix(benchmark::State& state, bool changingVolumes) {
+void Mix(benchmark::State& state, bool changingVolumes, MixerPath path) {
+    if (kavrin::UseMixerPath(path) != path) {
+        state.SkipWithError("this CPU does not have the path");
+        return;
+    }
     std::vector<std::uint8_t> bytes = NoiseModule(changingVolumes);
     std::unique_ptr<kavrin_song, void (*)(kavrin_song*)> song(
         kavrin_load_memory(bytes.data(), bytes.size(), nullptr), kavrin_free);
@@ -74,15 +80,10 @@ void Mix(benchmark::State& state, bool changingVolumes) {
     state.SetItemsProcessed(state.iterations() * Channels * BlockFrames);
 }
 
-void MixSteady(benchmark::State& state) {
-    Mix(state, false);
-}
-BENCHMARK(MixSteady);
-
-void MixRamped(benchmark::State& state) {
-    Mix(state, true);
-}
-BENCHMARK(MixRamped);
+BENCHMARK_CAPTURE(Mix, SteadyReference, false, MixerPath::Reference);
+BENCHMARK_CAPTURE(Mix, SteadyWide, false, MixerPath::Wide);
+BENCHMARK_CAPTURE(Mix, RampedReference, true, MixerPath::Reference);
+BENCHMARK_CAPTURE(Mix, RampedWide, true, MixerPath::Wide);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "player/mixer.h"
 
+#include "player/mixer_wide.h"
 #include "player/output_settings.h"
 
 #include <algorithm>
@@ -122,9 +123,23 @@ inline void AddFrame(float* out, float value, Gains gains) {
 }
 #endif
 
-// Fixed gains for the whole run.
-Fixed MixSteadyRun(float* out, std::int32_t frames, const std::int16_t* data, Fixed position,
+// The steady loop's path: the widest this CPU has, unless UseMixerPath chose another.
+MixerPath& ActivePath() {
+    static MixerPath path = WideMixerAvailable() ? MixerPath::Wide : MixerPath::Reference;
+    return path;
+}
+
+// Fixed gains for the whole run: blocks of eight frames on the wide path while the sample allows,
+// the rest frame by frame.
+Fixed MixSteadyRun(float* out, std::int32_t frames, const Sample& sample, Fixed position,
                    Fixed delta, float left, float right) {
+    if (ActivePath() == MixerPath::Wide) {
+        const std::int32_t mixed = MixSteadyBlocksWide(out, frames, sample.data, sample.length,
+                                                       position, delta, left, right);
+        out += 2 * mixed;
+        frames -= mixed;
+    }
+    const std::int16_t* data = sample.data;
     const Gains gains = MakeGains(left, right);
     for (std::int32_t frame = 0; frame < frames; ++frame) {
         AddFrame(out, Interpolate(data, position), gains);
@@ -270,7 +285,7 @@ void MixVoice(MixerVoice& voice, float* out, std::int32_t frameCount) {
         } else {
             const float left = static_cast<float>(voice.leftVolume) * ByteToGain;
             const float right = static_cast<float>(voice.rightVolume) * ByteToGain;
-            position = MixSteadyRun(out, frames, sample.data, position, delta, left, right);
+            position = MixSteadyRun(out, frames, sample, position, delta, left, right);
         }
         out += 2 * frames;
         remaining -= frames;
@@ -298,6 +313,11 @@ __m128 ClampForPcm16(__m128 values, __m128 low, __m128 high) {
 #endif
 
 } // namespace
+
+MixerPath UseMixerPath(MixerPath path) {
+    ActivePath() = path == MixerPath::Wide && WideMixerAvailable() ? path : MixerPath::Reference;
+    return ActivePath();
+}
 
 void MixVoices(float* mix, std::int32_t frameCount) {
     if (mix == nullptr || frameCount < 1)

@@ -37,6 +37,13 @@ extern MixerVoice voices[VoiceCount];
 // Adds voices 0..31 for frameCount stereo frames into mix and advances them.
 void MixVoices(float* mix, std::int32_t frameCount);
 
+// The ways the steady (fixed-gain) loop can run; both give the same bits. Wide needs AVX2.
+enum class MixerPath { Reference, Wide };
+
+// Makes the mixer use path where this CPU has it (the reference path otherwise) and returns the
+// path now in use. Without a call the widest available path is used. Not while mixing.
+MixerPath UseMixerPath(MixerPath path);
+
 // Converts 2 x frameCount floats into 16-bit values, rounding to nearest even and clamping.
 void ClipToPcm16(std::int16_t* pcm, const float* mix, std::int32_t frameCount);
 
