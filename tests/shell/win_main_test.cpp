@@ -191,7 +191,9 @@ TEST_P(FramePaceTest, AFrameIsDue26MillisecondsAfterTheLastEnded) {
         if (frame == 3)
             PostQuitMessage(0);
     };
-    EXPECT_EQ(platform::RunWinMainHeadless({start, nullptr}), 0);
+    platform::HeadlessRun run;
+    run.startTick = start;
+    EXPECT_EQ(platform::RunWinMainHeadless(run), 0);
     EXPECT_EQ(hooks.setupEndTick, start);
     EXPECT_EQ(hooks.frameStartTicks,
               (std::vector<DWORD>{start + 26, start + 26 + 10 + 26, start + 2 * (26 + 10) + 26}));

@@ -275,8 +275,9 @@ TEST_F(IntroRecordTest, FailedOutputsEndTheRunInOneLineAndLeaveNoFalseFile) {
         EXPECT_THAT(result.err, StartsWith("intro-record: "));
         EXPECT_THAT(result.err, HasSubstr(c.says));
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
-        if (!c.leftover.empty())
+        if (!c.leftover.empty()) {
             EXPECT_FALSE(fs::exists(folder / c.leftover));
+        }
     }
     if (smallDisk)
         std::system(("umount '" + (folder / "small").string() + "'").c_str());
