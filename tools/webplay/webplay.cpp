@@ -19,6 +19,10 @@
 #include <mutex>
 #include <vector>
 
+// The page's player reaches into the player's internals (its file callbacks over memory, the tick
+// and the device position); moving it onto the host API is still to do.
+using namespace kavrin;
+
 namespace {
 
 constexpr std::int32_t rate = 44100;
