@@ -6,6 +6,7 @@
 #include "player/engine.h"
 #include "player/player.h"
 #include "player/resource_file.h"
+#include "player/song_memory.h"
 #include "player/song_position.h"
 #include "player/song_renderer.h"
 #include "web_audio.h"
