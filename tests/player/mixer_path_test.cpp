@@ -2,6 +2,7 @@
 // rates: a wide loop that drifts by one bit in one frame fails here.
 #include "player/kavrin_player.h"
 #include "player/mixer.h"
+#include "tests/support/corpus_modules.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,6 @@ namespace {
 
 // Long enough for the corpus's samples to reach their ends and loops at every rate.
 constexpr long Seconds = 6;
-
-// Every module file of the corpus, by name.
-std::vector<std::string> CorpusModules() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(CORPUS_DIR)) {
-        if (entry.path().extension() == ".xm")
-            names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The float mix, before clipping: the mixer's own bits.
 std::vector<float> Render(const std::string& module, int rate, MixerPath path) {
@@ -59,7 +49,7 @@ long FirstDifferentFrame(const std::vector<float>& a, const std::vector<float>& 
 TEST(MixerPaths, EveryCorpusModuleMixesToTheSameBitsOnEveryPath) {
     if (kavrin::UseMixerPath(MixerPath::Wide) != MixerPath::Wide)
         GTEST_SKIP() << "this CPU has only the reference path";
-    const std::vector<std::string> modules = CorpusModules();
+    const std::vector<std::string> modules = testsupport::CorpusModules(CORPUS_DIR);
     ASSERT_FALSE(modules.empty());
     for (const int rate : {8000, 22050, 48000, 96000}) {
         for (const std::string& module : modules) {

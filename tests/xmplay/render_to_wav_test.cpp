@@ -5,6 +5,7 @@
 #include "player/audio_output.h"
 #include "player/kavrin_player.h"
 #include "player/player.h"
+#include "tests/support/corpus_modules.h"
 #include "tests/support/memory_module.h"
 #include "tests/support/xm_writer.h"
 #include "tests/xmplay/wav_bytes.h"
@@ -140,16 +141,6 @@ TEST(RenderToWav, FailsWhenTheFileCannotBeCreated) {
               RenderResult::CannotCreate);
 }
 
-std::vector<std::string> CorpusModules() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(CORPUS_DIR)) {
-        if (entry.path().extension() == ".xm")
-            names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class CorpusRender : public ::testing::TestWithParam<std::string> {};
 
 // The song's end as rendering finds it is where following the song without the mixer finds it.
@@ -166,7 +157,8 @@ TEST_P(CorpusRender, RendersTheWholeSong) {
     std::filesystem::remove(path);
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, CorpusRender, ::testing::ValuesIn(CorpusModules()),
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusRender,
+                         ::testing::ValuesIn(testsupport::CorpusModules(CORPUS_DIR)),
                          [](const auto& info) {
                              std::string name = info.param.substr(0, info.param.find('.'));
                              for (char& c : name)
