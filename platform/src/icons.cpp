@@ -1,4 +1,6 @@
-// LoadIconA: the program's icon groups, and the standard icons.
+// LoadIconA: the program's icon groups, and the standard icons; the pixels of an icon group's
+// largest image.
+#include "icon_pixels.h"
 #include "platform/resources.h"
 
 #include <cstdint>
@@ -32,7 +34,61 @@ bool IsIconGroup(const platform::ResourceData& resource) {
            resource.size >= 6u + 16u * count;
 }
 
+std::uint32_t ReadLong(const unsigned char* bytes) {
+    return ReadWord(bytes) | static_cast<std::uint32_t>(ReadWord(bytes + 2)) << 16;
+}
+
+bool IsStandardIcon(HICON icon) {
+    auto* at = reinterpret_cast<const char*>(icon);
+    return at >= standardIcons && at < standardIcons + standardIconCount;
+}
+
+// An image of 32 bits per pixel stored as a device-independent bitmap: a 40-byte header whose
+// height counts the colour rows and the mask rows, then the colour rows from the bottom up.
+bool ReadBitmapImage(const unsigned char* image, std::uint32_t size, platform::IconPixels& pixels) {
+    if (size < 40 || ReadLong(image) != 40 || ReadWord(image + 14) != 32 || ReadLong(image + 16) != 0)
+        return false;
+    auto width = static_cast<std::int32_t>(ReadLong(image + 4));
+    auto height = static_cast<std::int32_t>(ReadLong(image + 8)) / 2;
+    if (width <= 0 || height <= 0 || width > 256 || height > 256 ||
+        size < 40u + 4u * static_cast<std::uint32_t>(width * height))
+        return false;
+    pixels.width = width;
+    pixels.height = height;
+    pixels.argb.resize(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.argb[static_cast<std::size_t>(y) * width + x] =
+                ReadLong(image + 40 + 4 * ((height - 1 - y) * width + x));
+    return true;
+}
+
 } // namespace
+
+namespace platform {
+
+bool ReadIconPixels(HICON icon, IconPixels& pixels) {
+    if (icon == nullptr || IsStandardIcon(icon))
+        return false;
+    const auto& group = *reinterpret_cast<const ResourceData*>(icon);
+    // The largest entry (a width byte of 0 means 256) whose image lies within the group.
+    int best = -1, bestWidth = 0;
+    for (int entry = 0; entry < ReadWord(group.bytes + 4); ++entry) {
+        const unsigned char* at = group.bytes + 6 + 16 * entry;
+        int width = at[0] == 0 ? 256 : at[0];
+        std::uint32_t bytes = ReadLong(at + 8), offset = ReadLong(at + 12);
+        if (offset <= group.size && bytes <= group.size - offset && width > bestWidth) {
+            best = entry;
+            bestWidth = width;
+        }
+    }
+    if (best < 0)
+        return false;
+    const unsigned char* at = group.bytes + 6 + 16 * best;
+    return ReadBitmapImage(group.bytes + ReadLong(at + 12), ReadLong(at + 8), pixels);
+}
+
+} // namespace platform
 
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
     if (instance == nullptr)

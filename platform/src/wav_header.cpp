@@ -36,4 +36,12 @@ std::array<std::uint8_t, WavHeaderBytes> WavHeader(std::uint32_t rate, std::uint
     return header;
 }
 
+std::array<std::uint8_t, WavHeaderBytes> StreamingWavHeader(std::uint32_t rate,
+                                                            std::uint16_t channels) {
+    auto header = WavHeader(rate, channels, 0);
+    PutLittleEndian(header.data() + 4, UINT32_MAX, 4);
+    PutLittleEndian(header.data() + 40, UINT32_MAX, 4);
+    return header;
+}
+
 } // namespace platform

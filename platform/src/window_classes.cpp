@@ -54,6 +54,11 @@ WNDPROC FindClassProcedure(LPCSTR className) {
     return settings ? settings->lpfnWndProc : nullptr;
 }
 
+HICON FindClassIcon(LPCSTR className) {
+    auto settings = ClassSettings(className);
+    return settings ? settings->hIcon : nullptr;
+}
+
 void ForgetWindowClasses() {
     std::lock_guard lock(classesMutex);
     classes.clear();

@@ -12,6 +12,9 @@ namespace platform {
 // The window procedure of a registered class (by name or atom), or null.
 WNDPROC FindClassProcedure(LPCSTR className);
 
+// The large icon of a registered class, or null.
+HICON FindClassIcon(LPCSTR className);
+
 struct WindowRecord {
     WNDPROC procedure;
     std::thread::id owner; // the thread whose queue receives the window's posted messages
@@ -20,6 +23,9 @@ struct WindowRecord {
 
 // The live window behind a handle, if any.
 std::optional<WindowRecord> FindWindowRecord(HWND window);
+
+// The large icon of the window's class (the one its title bar shows), or null.
+HICON WindowIcon(HWND window);
 
 // Drops the posted messages of a window that is going away.
 void DiscardMessagesFor(HWND window);

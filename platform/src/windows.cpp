@@ -61,6 +61,12 @@ std::optional<WindowRecord> FindWindowRecord(HWND window) {
     return CopyOfWindowPart(window, &Window::record);
 }
 
+HICON WindowIcon(HWND window) {
+    auto creation = CopyOfWindowPart(window, &Window::creation);
+    return creation && !creation->className.empty() ? FindClassIcon(creation->className.c_str())
+                                                    : nullptr;
+}
+
 void ForgetWindows() {
     std::lock_guard lock(windowsMutex);
     windows.clear();

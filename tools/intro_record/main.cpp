@@ -1,17 +1,20 @@
-// intro-record: runs the intro headless on a virtual clock and writes the frames it presents.
+// intro-record: runs the intro headless on a virtual clock and writes the frames it presents and
+// the music it plays.
 #include "png_writer.h"
 #include "record_options.h"
+#include "stop_signals.h"
+#include "video_encoder.h"
 #include "y4m_writer.h"
 
+#include "intro/intro_objects.h"
 #include "platform/headless.h"
 #include "platform/win32.h"
 #include "shell/shell_globals.h"
 
-#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -20,6 +23,8 @@ namespace {
 constexpr int FramesPerSecondNumerator = 500;
 constexpr int FramesPerSecondDenominator = 13;
 
+enum ExitStatus { ExitDone = 0, ExitFailed = 1, ExitUsage = 2 };
+
 class Recorder {
   public:
     explicit Recorder(const RecordOptions& options) : options(options) {}
@@ -27,36 +32,74 @@ class Recorder {
     bool Open(std::string& error) {
         if (!options.pngFolder.empty() && !MakeFolder(options.pngFolder, error))
             return false;
-        if (!options.wavPath.empty() && !CanWrite(options.wavPath, error))
-            return false;
-        return options.y4mPath.empty() ||
-               video.Open(options.y4mPath, FramesPerSecondNumerator, FramesPerSecondDenominator,
-                          error);
+        if (!options.videoPath.empty()) {
+            if (!encoder.Start(options.videoPath, options.container, error))
+                return false;
+            video.Output().Adopt(encoder.TakeVideoDescriptor(), "the pipe to ffmpeg");
+            return true;
+        }
+        return options.y4mPath.empty() || video.Output().Open(options.y4mPath, error);
+    }
+
+    // Where the sound device writes the music; empty: nowhere.
+    std::string SoundPath() const {
+        return options.videoPath.empty() ? options.wavPath : encoder.SoundPath();
     }
 
     void Take(const platform::Frame& frame) {
-        if (Ended())
-            return;
-        if (WantsPng() || !options.y4mPath.empty())
-            Write(RgbFromRgb565(frame.pixels, frame.width, frame.height, frame.pitch));
-        ++frameIndex;
-        // Ends the intro as a viewer does, also when a file cannot be written, so that the
-        // run never goes on without a recording.
-        if (Ended())
+        if (!Ended()) {
+            if (WantsPng() || video.Output().IsOpen())
+                Write(RgbFromRgb565(frame.pixels, frame.width, frame.height, frame.pitch));
+            NoteCycle();
+            lastFrame = frameIndex++;
+            if (error.empty())
+                error = platform::CaptureWaveProblem();
+        }
+        // Ends the intro as a viewer does, also when a file cannot be written or a signal came,
+        // so that the run never goes on without a recording.
+        if (Ended() && !endAsked) {
             PostMessageA(introWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+            endAsked = true;
+        }
     }
 
-    bool Finish(std::string& finishError) {
+    // After the intro has ended: closes every output and says how the recording went.
+    int Finish() {
         if (error.empty())
-            video.Close(error);
-        if (error.empty() && frameIndex < options.frames)
+            error = platform::CaptureWaveProblem();
+        if (error.empty() && StopSignal() == 0 && !ReachedEnd())
             error = "the intro ended after " + std::to_string(frameIndex) + " frames";
-        finishError = error;
-        return error.empty();
+        if (error.empty() && !options.pngFolder.empty() && pngsWritten == 0)
+            error = "--from " + std::to_string(options.from) + " is past the last frame, " +
+                    std::to_string(lastFrame);
+        CloseVideo();
+        if (!error.empty())
+            return Fail(error);
+        if (StopSignal() != 0) {
+            std::fprintf(stderr,
+                         "intro-record: stopped by %s after frame %d; the files are complete\n",
+                         SignalName(StopSignal()), lastFrame);
+            return 128 + StopSignal();
+        }
+        return ExitDone;
+    }
+
+    static int Fail(const std::string& message) {
+        std::fprintf(stderr, "intro-record: %s\n", message.c_str());
+        return ExitFailed;
     }
 
   private:
-    bool Ended() const { return frameIndex >= options.frames || !error.empty(); }
+    bool ReachedEnd() const { return options.cycle ? cycleEnded : frameIndex > options.frames; }
+    bool Ended() const { return ReachedEnd() || !error.empty() || StopSignal() != 0; }
+
+    // A cycle ends with the frame in which the last credit strip leaves and the scroller returns.
+    void NoteCycle() {
+        if (sequencerState != ScrollerState)
+            stripsShown = true;
+        else if (stripsShown)
+            cycleEnded = true;
+    }
 
     bool WantsPng() const {
         return !options.pngFolder.empty() && frameIndex >= options.from &&
@@ -67,18 +110,24 @@ class Recorder {
         if (WantsPng()) {
             char name[32];
             std::snprintf(name, sizeof name, "frame-%06d.png", frameIndex);
-            WritePng((std::filesystem::path(options.pngFolder) / name).string(), image, error);
+            if (WritePng((std::filesystem::path(options.pngFolder) / name).string(), image, error))
+                ++pngsWritten;
         }
-        if (error.empty() && !options.y4mPath.empty())
+        if (error.empty() && video.Output().IsOpen())
             video.WriteFrame(image, error);
     }
 
-    // The sound device writes the file only once the intro runs; find out before.
-    static bool CanWrite(const std::string& path, std::string& error) {
-        if (std::ofstream(path, std::ios::binary))
-            return true;
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
+    // A video that could not be finished is removed rather than left cut short.
+    void CloseVideo() {
+        bool complete = error.empty() && video.Output().Close(error);
+        if (!complete)
+            video.Output().Discard();
+        if (options.videoPath.empty())
+            return;
+        if (complete)
+            encoder.Finish(error);
+        else
+            encoder.Abandon();
     }
 
     static bool MakeFolder(const std::string& folder, std::string& error) {
@@ -90,11 +139,38 @@ class Recorder {
         return false;
     }
 
+    static const char* SignalName(int signal) {
+        switch (signal) {
+        case SIGINT:
+            return "SIGINT";
+        case SIGTERM:
+            return "SIGTERM";
+        case SIGHUP:
+            return "SIGHUP";
+        default:
+            return "SIGQUIT";
+        }
+    }
+
     const RecordOptions& options;
-    Y4mWriter video;
+    VideoEncoder encoder;
+    Y4mWriter video{FramesPerSecondNumerator, FramesPerSecondDenominator};
     int frameIndex = 0;
+    int lastFrame = -1;
+    int pngsWritten = 0;
+    bool stripsShown = false;
+    bool cycleEnded = false;
+    bool endAsked = false;
     std::string error;
 };
+
+// Help and messages on standard output must arrive, or the program says it failed.
+int PrintHelp() {
+    std::fputs(RecordUsage, stdout);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return ExitDone;
+    return Recorder::Fail(std::string("cannot write the help: ") + std::strerror(errno));
+}
 
 } // namespace
 
@@ -103,24 +179,17 @@ int main(int argc, char** argv) {
     std::string error;
     if (!ParseRecordOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "intro-record: %s\n", error.c_str());
-        return 2;
+        return ExitUsage;
     }
-    if (options.help) {
-        std::fputs(RecordUsage, stdout);
-        return 0;
-    }
+    if (options.help)
+        return PrintHelp();
+    CatchStopSignals();
     Recorder recorder(options);
-    if (!recorder.Open(error)) {
-        std::fprintf(stderr, "intro-record: %s\n", error.c_str());
-        return 1;
-    }
+    if (!recorder.Open(error))
+        return Recorder::Fail(error);
     platform::HeadlessRun run;
     run.capture = [&recorder](const platform::Frame& frame) { recorder.Take(frame); };
-    run.wavPath = options.wavPath;
+    run.wavPath = recorder.SoundPath();
     platform::RunWinMainHeadless(run);
-    if (!recorder.Finish(error)) {
-        std::fprintf(stderr, "intro-record: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    return recorder.Finish();
 }

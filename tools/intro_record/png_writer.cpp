@@ -1,10 +1,9 @@
 #include "png_writer.h"
 
+#include "platform/output_file.h"
+
 #include <zlib.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <vector>
 
 namespace {
@@ -58,12 +57,11 @@ bool WritePng(const std::string& path, const RgbImage& image, std::string& error
     AppendChunk(file, "IDAT", CompressedRows(image));
     AppendChunk(file, "IEND", {});
 
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    out.close();
-    if (!out) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+    platform::OutputFile out;
+    if (!out.Open(path, error))
         return false;
-    }
-    return true;
+    if (out.Write(file.data(), file.size(), error) && out.Close(error))
+        return true;
+    out.Discard();
+    return false;
 }

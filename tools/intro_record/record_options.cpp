@@ -1,74 +1,189 @@
 #include "record_options.h"
 
+#include <getopt.h>
+
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 const char* const RecordUsage =
-    "usage: intro-record [--frames N] [--png DIR [--every K] [--from F]] [--y4m FILE] [--wav FILE]\n"
+    "usage: intro-record [--frames N | --seconds S | --cycle] [--png DIR [--every K] [--from F]]\n"
+    "                    [--y4m FILE] [--wav FILE] [--mp4 FILE | --webm FILE]\n"
     "\n"
-    "Runs the intro without a window on a virtual clock and writes what it shows.\n"
-    "The same options give the same bytes on every run.\n"
+    "Runs the intro without a window on a virtual clock and writes what it shows and plays.\n"
+    "The same options give the same bytes on every run. Frame 0 is the black screen the intro\n"
+    "shows before its first frame; frames 1 to N are the show, a frame every 26 ms.\n"
     "\n"
-    "  --frames N   run the intro for N frames (default 1500; a frame every 26 ms of intro time)\n"
+    "  --frames N   record N frames of the show after frame 0 (default 1500)\n"
+    "  --seconds S  record S seconds of the show (S may have decimals)\n"
+    "  --cycle      record exactly one whole cycle: the scroller and the four credit strips\n"
     "  --png DIR    write frames as DIR/frame-NNNNNN.png (the folder is made if missing)\n"
     "  --every K    with --png: write every K-th frame only (default 1)\n"
-    "  --from F     with --png: start at frame F, counting from 0 (default 0)\n"
-    "  --y4m FILE   write all frames as a YUV4MPEG2 video stream (ffmpeg -i FILE out.mp4)\n"
-    "  --wav FILE   write the music as it plays, in step with the frames (16-bit stereo, 44100 Hz)\n"
-    "  -h, --help   show this text\n";
+    "  --from F     with --png: start at frame F (default 0)\n"
+    "  --y4m FILE   write all frames as a YUV4MPEG2 video stream ('-': standard output)\n"
+    "  --wav FILE   write the music as it plays, in step with the frames (16-bit stereo,\n"
+    "               44100 Hz; '-' or a pipe gets a header for a stream of unknown length)\n"
+    "  --mp4 FILE   encode frames and music with ffmpeg into an MP4 video (H.264, AAC)\n"
+    "  --webm FILE  the same as a WebM video (VP9, Opus)\n"
+    "  -h, --help   show this text\n"
+    "\n"
+    "On SIGINT, SIGTERM, SIGHUP or SIGQUIT the recording stops after the current frame and\n"
+    "leaves complete files. An output that cannot be written completely is removed.\n";
 
 namespace {
 
-bool ParseCount(const char* text, int minimum, int& value) {
+enum OptionId {
+    Frames = 'f',
+    Seconds = 's',
+    Cycle = 'c',
+    Png = 'p',
+    Every = 'e',
+    From = 'r',
+    Y4m = 'y',
+    Wav = 'w',
+    Mp4 = 'm',
+    Webm = 'b',
+    Help = 'h'
+};
+
+const option longOptions[] = {
+    {"frames", required_argument, nullptr, Frames},
+    {"seconds", required_argument, nullptr, Seconds},
+    {"cycle", no_argument, nullptr, Cycle},
+    {"png", required_argument, nullptr, Png},
+    {"every", required_argument, nullptr, Every},
+    {"from", required_argument, nullptr, From},
+    {"y4m", required_argument, nullptr, Y4m},
+    {"wav", required_argument, nullptr, Wav},
+    {"mp4", required_argument, nullptr, Mp4},
+    {"webm", required_argument, nullptr, Webm},
+    {"help", no_argument, nullptr, Help},
+    {nullptr, 0, nullptr, 0},
+};
+
+bool ParseCount(const char* name, const char* text, int minimum, int& value, std::string& error) {
     const char* end = text + std::strlen(text);
     auto [next, status] = std::from_chars(text, end, value);
-    return status == std::errc() && next == end && value >= minimum;
+    if (status == std::errc() && next == end && value >= minimum)
+        return true;
+    error = std::string("option --") + name + " needs a whole number of at least " +
+            std::to_string(minimum) + ", not '" + text + "'";
+    return false;
+}
+
+// The number of show frames in `seconds` of intro time (a frame every 26 ms, the last one begun).
+int FramesInSeconds(double seconds) {
+    return static_cast<int>(std::ceil(std::round(seconds * 1000) / 26));
+}
+
+bool ParseSeconds(const char* text, int& frames, std::string& error) {
+    const char* end = text + std::strlen(text);
+    double seconds = 0;
+    auto [next, status] = std::from_chars(text, end, seconds);
+    if (status == std::errc() && next == end && seconds > 0 && seconds <= 24 * 3600) {
+        frames = FramesInSeconds(seconds);
+        return true;
+    }
+    error = std::string("option --seconds needs a number of seconds above 0, not '") + text + "'";
+    return false;
+}
+
+// What getopt_long could not take, in the words of the other messages.
+std::string Mistake(int argc, char** argv) {
+    std::string given = optind - 1 < argc ? argv[optind - 1] : "";
+    for (const option& known : longOptions)
+        if (known.name != nullptr && given == std::string("--") + known.name)
+            return "option " + given + " needs a value";
+    if (given.rfind("--", 0) != 0 && optopt != 0)
+        return std::string("unknown option '-") + static_cast<char>(optopt) + "' (see --help)";
+    return "unknown option '" + given.substr(0, given.find('=')) + "' (see --help)";
+}
+
+// The mistakes that would run the intro and write nothing, or not what was asked.
+bool CheckCombination(const RecordOptions& options, int lengths, bool pngOnlyOptions,
+                      std::string& error) {
+    bool encodes = !options.videoPath.empty();
+    if (lengths > 1)
+        error = "give only one of --frames, --seconds and --cycle";
+    else if (options.pngFolder.empty() && options.y4mPath.empty() && options.wavPath.empty() &&
+             !encodes)
+        error = "nothing to write: give --png, --y4m, --wav, --mp4 or --webm (see --help)";
+    else if (pngOnlyOptions && options.pngFolder.empty())
+        error = "--every and --from apply to --png frames only";
+    else if (!options.cycle && options.from > options.frames)
+        error = "--from " + std::to_string(options.from) + " is past the last frame, " +
+                std::to_string(options.frames);
+    else if (encodes && (!options.y4mPath.empty() || !options.wavPath.empty()))
+        error = "--" + options.container + " sends the frames and the music to ffmpeg itself; " +
+                "it cannot be combined with --y4m or --wav";
+    else if (options.y4mPath == "-" && options.wavPath == "-")
+        error = "only one of --y4m and --wav can write to standard output";
+    return error.empty();
 }
 
 } // namespace
 
+
 bool ParseRecordOptions(int argc, char** argv, RecordOptions& options, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        std::string option = argv[i];
-        if (option == "-h" || option == "--help") {
+    int lengths = 0;
+    bool pngOnlyOptions = false;
+    opterr = 0; // the messages are ours, in one line
+    optind = 1;
+    int id;
+    while ((id = getopt_long(argc, argv, "h", longOptions, nullptr)) != -1) {
+        bool parsed = true;
+        switch (id) {
+        case Frames:
+            ++lengths;
+            parsed = ParseCount("frames", optarg, 1, options.frames, error);
+            break;
+        case Seconds:
+            ++lengths;
+            parsed = ParseSeconds(optarg, options.frames, error);
+            break;
+        case Cycle:
+            ++lengths;
+            options.cycle = true;
+            break;
+        case Every:
+            pngOnlyOptions = true;
+            parsed = ParseCount("every", optarg, 1, options.every, error);
+            break;
+        case From:
+            pngOnlyOptions = true;
+            parsed = ParseCount("from", optarg, 0, options.from, error);
+            break;
+        case Png:
+            options.pngFolder = optarg;
+            break;
+        case Y4m:
+            options.y4mPath = optarg;
+            break;
+        case Wav:
+            options.wavPath = optarg;
+            break;
+        case Mp4:
+        case Webm:
+            if (!options.videoPath.empty()) {
+                error = "give only one of --mp4 and --webm";
+                return false;
+            }
+            options.videoPath = optarg;
+            options.container = id == Mp4 ? "mp4" : "webm";
+            break;
+        case Help:
             options.help = true;
-            continue;
-        }
-        struct Numeric {
-            const char* name;
-            int* value;
-            int minimum;
-        };
-        const Numeric numerics[] = {
-            {"--frames", &options.frames, 1},
-            {"--every", &options.every, 1},
-            {"--from", &options.from, 0},
-        };
-        bool takesPath = option == "--png" || option == "--y4m" || option == "--wav";
-        const Numeric* numeric = nullptr;
-        for (const Numeric& candidate : numerics)
-            if (option == candidate.name)
-                numeric = &candidate;
-        if (!takesPath && numeric == nullptr) {
-            error = "unknown option '" + option + "' (see --help)";
+            break;
+        default:
+            error = Mistake(argc, argv);
             return false;
         }
-        if (i + 1 >= argc) {
-            error = "option " + option + " needs a value";
+        if (!parsed)
             return false;
-        }
-        const char* value = argv[++i];
-        if (option == "--png")
-            options.pngFolder = value;
-        else if (option == "--y4m")
-            options.y4mPath = value;
-        else if (option == "--wav")
-            options.wavPath = value;
-        else if (!ParseCount(value, numeric->minimum, *numeric->value)) {
-            error = "option " + option + " needs a whole number of at least " +
-                    std::to_string(numeric->minimum) + ", not '" + value + "'";
-            return false;
-        }
     }
-    return true;
+    if (optind < argc) {
+        error = std::string("unexpected argument '") + argv[optind] + "' (see --help)";
+        return false;
+    }
+    return options.help || CheckCombination(options, lengths, pngOnlyOptions, error);
 }

@@ -1,7 +1,6 @@
 #include "y4m_writer.h"
 
-#include <cerrno>
-#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -49,47 +48,21 @@ Planes ToYuv420(const RgbImage& image) {
 
 } // namespace
 
-Y4mWriter::~Y4mWriter() {
-    if (file != nullptr)
-        std::fclose(file);
-}
-
-bool Y4mWriter::Open(const std::string& path, int rateNumerator, int rateDenominator,
-                     std::string& error) {
-    file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    this->path = path;
-    this->rateNumerator = rateNumerator;
-    this->rateDenominator = rateDenominator;
-    return true;
-}
-
 bool Y4mWriter::WriteFrame(const RgbImage& image, std::string& error) {
     if (!headerWritten) {
-        std::fprintf(file, "YUV4MPEG2 W%d H%d F%d:%d Ip A1:1 C420jpeg\n", image.width, image.height,
-                     rateNumerator, rateDenominator);
+        std::string header = "YUV4MPEG2 W" + std::to_string(image.width) + " H" +
+                             std::to_string(image.height) + " F" + std::to_string(rateNumerator) +
+                             ":" + std::to_string(rateDenominator) + " Ip A1:1 C420jpeg\n";
+        if (!file.Write(header.data(), header.size(), error))
+            return false;
         headerWritten = true;
     }
     Planes planes = ToYuv420(image);
-    std::fputs("FRAME\n", file);
-    for (const auto* plane : {&planes.y, &planes.u, &planes.v})
-        std::fwrite(plane->data(), 1, plane->size(), file);
-    if (std::ferror(file)) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+    static const char frameHeader[] = "FRAME\n";
+    if (!file.Write(frameHeader, sizeof frameHeader - 1, error))
         return false;
-    }
+    for (const auto* plane : {&planes.y, &planes.u, &planes.v})
+        if (!file.Write(plane->data(), plane->size(), error))
+            return false;
     return true;
-}
-
-bool Y4mWriter::Close(std::string& error) {
-    if (file == nullptr)
-        return true;
-    bool written = std::fclose(file) == 0;
-    file = nullptr;
-    if (!written)
-        error = "cannot write " + path + ": " + std::strerror(errno);
-    return written;
 }

@@ -1,25 +1,25 @@
 // Writes frames as a YUV4MPEG2 stream (4:2:0, BT.601 limited range) that video encoders read.
 #pragma once
 
+#include "platform/output_file.h"
 #include "rgb_image.h"
 
-#include <cstdio>
 #include <string>
 
 class Y4mWriter {
   public:
-    ~Y4mWriter();
+    // The frame rate as a fraction (the intro shows a frame every 26 ms: 500/13).
+    Y4mWriter(int rateNumerator, int rateDenominator)
+        : rateNumerator(rateNumerator), rateDenominator(rateDenominator) {}
 
-    // Opens the file; the stream header is written with the first frame. The frame rate is
-    // given as a fraction (the intro shows a frame every 26 ms: 500/13).
-    bool Open(const std::string& path, int rateNumerator, int rateDenominator, std::string& error);
+    // Where the stream goes: opened or handed a pipe before the first frame. The stream header
+    // is written with the first frame.
+    platform::OutputFile& Output() { return file; }
     bool WriteFrame(const RgbImage& image, std::string& error);
-    bool Close(std::string& error);
 
   private:
-    std::FILE* file = nullptr;
-    std::string path;
-    int rateNumerator = 0;
-    int rateDenominator = 1;
+    platform::OutputFile file;
+    int rateNumerator;
+    int rateDenominator;
     bool headerWritten = false;
 };

@@ -1,12 +1,17 @@
 // The capture wave device: keeps time as the silent device does and writes exactly the bytes it
 // has played to a WAV file, up to the moment anyone asks it for its position, stops or closes it.
+// A file that cannot be rewritten (a pipe, standard output) gets a header for a stream of unknown
+// length. When a write fails the device goes on keeping time, writes nothing more, removes the
+// file at its close and says why through CaptureWaveProblem.
 #include "headless_wave_devices.h"
+#include "platform/headless.h"
+#include "platform/output_file.h"
 #include "platform/wav_header.h"
 #include "timed_playback.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
+#include <mutex>
 
 namespace {
 
@@ -18,20 +23,32 @@ struct Capture {
     platform::WaveLoop loop{};
     std::uint64_t written = 0; // bytes of the loop written since Play
     std::uint64_t dataBytes = 0;
-    std::ofstream file;
+    platform::OutputFile file;
+    bool failed = false;
 };
+
+std::mutex problemMutex;
+std::string problem; // of the last capture that failed to write
+
+void Fail(Capture& capture, const std::string& why) {
+    capture.failed = true;
+    std::lock_guard lock(problemMutex);
+    problem = why;
+}
 
 Capture& Device(void* device) {
     return *static_cast<Capture*>(device);
 }
 
-// The header for what has been written so far.
-void WriteHeader(Capture& capture) {
+// The header for what has been written so far, in place of the one written at the open.
+void FinishHeader(Capture& capture) {
+    if (capture.failed || !capture.file.Seekable())
+        return;
     auto header =
         platform::WavHeader(capture.format.rate, capture.format.channels, capture.dataBytes);
-    capture.file.seekp(0);
-    capture.file.write(reinterpret_cast<const char*>(header.data()), header.size());
-    capture.file.seekp(0, std::ios::end);
+    std::string why;
+    if (!capture.file.WriteAt(0, header.data(), header.size(), why))
+        Fail(capture, why);
 }
 
 // Appends what has been played since the last write.
@@ -40,8 +57,9 @@ void WritePlayed(Capture& capture) {
     while (capture.written < played) {
         std::uint64_t offset = capture.written % capture.loop.length;
         std::uint64_t count = std::min(capture.loop.length - offset, played - capture.written);
-        capture.file.write(reinterpret_cast<const char*>(capture.loop.data + offset),
-                           static_cast<std::streamsize>(count));
+        std::string why;
+        if (!capture.failed && !capture.file.Write(capture.loop.data + offset, count, why))
+            Fail(capture, why);
         capture.written += count;
         capture.dataBytes += count;
     }
@@ -49,20 +67,32 @@ void WritePlayed(Capture& capture) {
 
 void* Open(const platform::WaveFormat& format, const std::string& capturePath, std::string& why) {
     auto* capture = new Capture(format);
-    capture->file.open(capturePath, std::ios::binary | std::ios::trunc);
-    if (!capture->file) {
-        why = "cannot write the sound to " + capturePath;
-        delete capture;
-        return nullptr;
+    {
+        std::lock_guard lock(problemMutex);
+        problem.clear();
     }
-    WriteHeader(*capture);
-    return capture;
+    if (capture->file.Open(capturePath, why)) {
+        auto header = capture->file.Seekable()
+                          ? platform::WavHeader(format.rate, format.channels, 0)
+                          : platform::StreamingWavHeader(format.rate, format.channels);
+        if (capture->file.Write(header.data(), header.size(), why))
+            return capture;
+        capture->file.Discard();
+    }
+    Fail(*capture, why);
+    delete capture;
+    return nullptr;
 }
 
 void Close(void* device) {
     Capture& capture = Device(device);
     WritePlayed(capture);
-    WriteHeader(capture);
+    FinishHeader(capture);
+    std::string why;
+    if (!capture.failed && !capture.file.Close(why))
+        Fail(capture, why);
+    if (capture.failed)
+        capture.file.Discard();
     delete &capture;
 }
 
@@ -94,6 +124,11 @@ namespace platform {
 
 const WaveDevice& CaptureWaveDevice() {
     return captureDevice;
+}
+
+std::string CaptureWaveProblem() {
+    std::lock_guard lock(problemMutex);
+    return problem;
 }
 
 } // namespace platform

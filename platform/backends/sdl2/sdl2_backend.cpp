@@ -1,10 +1,20 @@
-// The SDL2 backend: the program's window as a full-screen desktop window, the presented picture
-// scaled into it with its aspect kept and crisp pixels, keys as Windows virtual-key messages.
+// The SDL2 backend: the program's window full screen or in a window (Alt+Enter and F11 switch),
+// the presented picture scaled into it as INTRO_SCALE says, keys as Windows virtual-key messages.
+// Pictures are shown on a thread of their own that waits for the display's refresh, so that
+// neither tearing nor that wait touches the frame loop's pace.
 #include "sdl2_backend.h"
+
+#include "icon_pixels.h"
+#include "present_thread.h"
+#include "sdl2_scaling.h"
+#include "windowing.h"
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -14,12 +24,17 @@ struct Sdl2Screen {
     std::string whyNoVideo;
     HWND owner = nullptr; // the program's window, which receives keys and the close button
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int textureWidth = 0;
-    int textureHeight = 0;
+    bool fullScreen = true;
+    platform::ScaleMode scale = platform::ScaleMode::Integer;
+    int pictureWidth = 0; // of the display mode set, 0 while none is
+    int pictureHeight = 0;
     bool cursorVisible = true;
     Uint64 lastPump = 0; // SDL_GetTicks64 of the last look for input
+    std::unique_ptr<platform::PresentThread> presenter;
+    // Used on the presenter's thread only.
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    SDL_Texture* prescaled = nullptr;
 };
 
 std::unique_ptr<Sdl2Screen> screen;
@@ -28,6 +43,11 @@ std::unique_ptr<Sdl2Screen> screen;
 // screen. Wayland is tried only where a compositor is named, as its library complains otherwise.
 std::string DisplayDrivers() {
     return std::getenv("WAYLAND_DISPLAY") != nullptr ? "x11,wayland,KMSDRM" : "x11,KMSDRM";
+}
+
+bool StartsWindowed() {
+    const char* windowed = std::getenv("INTRO_WINDOWED");
+    return windowed != nullptr && std::strcmp(windowed, "1") == 0;
 }
 
 void Start() {
@@ -39,24 +59,61 @@ void Start() {
         screen->videoReady = true;
     else
         screen->whyNoVideo = std::string("no display could be opened (") + SDL_GetError() + ")";
+    std::string warning;
+    screen->scale = platform::ScaleModeFromEnvironment(warning);
+    if (!warning.empty())
+        std::fprintf(stderr, "intro: %s\n", warning.c_str());
+    screen->fullScreen = !StartsWindowed();
 }
 
-void DestroyTexture() {
-    if (screen->texture != nullptr)
-        SDL_DestroyTexture(screen->texture);
-    screen->texture = nullptr;
-    screen->textureWidth = screen->textureHeight = 0;
+// On the presenter's thread, as everything that touches the renderer.
+void DestroyTextures() {
+    for (SDL_Texture** texture : {&screen->texture, &screen->prescaled}) {
+        if (*texture != nullptr)
+            SDL_DestroyTexture(*texture);
+        *texture = nullptr;
+    }
+}
+
+void ShowBlack() {
+    SDL_SetRenderDrawColor(screen->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(screen->renderer);
+    SDL_RenderPresent(screen->renderer);
+}
+
+void Show(const platform::Frame& frame) {
+    if (screen->texture == nullptr)
+        return;
+    SDL_UpdateTexture(screen->texture, nullptr, frame.pixels,
+                      frame.pitch * static_cast<int>(sizeof frame.pixels[0]));
+    platform::DrawScaled(screen->renderer, screen->texture, frame.width, frame.height,
+                         screen->scale, screen->prescaled);
+    SDL_RenderPresent(screen->renderer);
+}
+
+// Synchronised with the display's refresh where the driver offers it.
+void MakeRenderer() {
+    screen->renderer = SDL_CreateRenderer(screen->window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (screen->renderer == nullptr)
+        screen->renderer = SDL_CreateRenderer(screen->window, -1, 0);
+    if (screen->renderer != nullptr)
+        ShowBlack();
 }
 
 void CloseWindow(HWND window) {
     if (!screen || window != screen->owner)
         return;
-    DestroyTexture();
-    if (screen->renderer != nullptr)
-        SDL_DestroyRenderer(screen->renderer);
+    if (screen->presenter) {
+        screen->presenter->Run([] {
+            DestroyTextures();
+            if (screen->renderer != nullptr)
+                SDL_DestroyRenderer(screen->renderer);
+            screen->renderer = nullptr;
+        });
+        screen->presenter.reset();
+    }
     if (screen->window != nullptr)
         SDL_DestroyWindow(screen->window);
-    screen->renderer = nullptr;
     screen->window = nullptr;
     screen->owner = nullptr;
 }
@@ -77,69 +134,130 @@ bool DisplayAvailable(std::string& why) {
     return false;
 }
 
-void ShowBlack() {
-    SDL_SetRenderDrawColor(screen->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(screen->renderer);
-    SDL_RenderPresent(screen->renderer);
+// The display the mouse is on, where the program starts.
+int DisplayUnderMouse() {
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    SDL_Point mouse = {x, y};
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_PointInRect(&mouse, &bounds))
+            return display;
+    }
+    return 0;
 }
 
-// The first visible window becomes the full-screen one; without a display there is none.
-void OpenWindow(HWND window, const char* title, int width, int height) {
-    if (!screen || !screen->videoReady || screen->window != nullptr)
+// A window at twice the program's size where that fits on the display, else the largest whole
+// multiple that does, centred.
+SDL_Rect WindowedRect(int display, int width, int height) {
+    SDL_Rect usable = {0, 0, width, height};
+    SDL_GetDisplayUsableBounds(display, &usable);
+    int multiple = std::max(1, std::min({2, usable.w / width, usable.h / height}));
+    return {usable.x + (usable.w - width * multiple) / 2,
+            usable.y + (usable.h - height * multiple) / 2, width * multiple, height * multiple};
+}
+
+// Full screen on the display the window is on. Placed over that display as well, so it covers
+// it even where no window manager carries out the full-screen request.
+void EnterFullScreen() {
+    int display = std::max(0, SDL_GetWindowDisplayIndex(screen->window));
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display, &bounds) == 0) {
+        SDL_SetWindowPosition(screen->window, bounds.x, bounds.y);
+        SDL_SetWindowSize(screen->window, bounds.w, bounds.h);
+    }
+    SDL_SetWindowFullscreen(screen->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    screen->fullScreen = true;
+}
+
+void EnterWindow(int width, int height) {
+    int display = std::max(0, SDL_GetWindowDisplayIndex(screen->window));
+    SDL_SetWindowFullscreen(screen->window, 0);
+    SDL_Rect rect = WindowedRect(display, width, height);
+    SDL_SetWindowSize(screen->window, rect.w, rect.h);
+    SDL_SetWindowPosition(screen->window, rect.x, rect.y);
+    screen->fullScreen = false;
+}
+
+void ToggleFullScreen() {
+    if (screen->fullScreen)
+        EnterWindow(screen->pictureWidth > 0 ? screen->pictureWidth : 640,
+                    screen->pictureHeight > 0 ? screen->pictureHeight : 480);
+    else
+        EnterFullScreen();
+}
+
+// The icon of the window's class, as the title bar and the task list show it.
+void SetWindowIcon(HWND window) {
+    platform::IconPixels icon;
+    if (!platform::ReadIconPixels(platform::WindowIcon(window), icon))
         return;
-    // Placed over the whole desktop as well, so it covers the screen even where no window
-    // manager carries out the full-screen request.
-    SDL_Rect desktop = {0, 0, width, height};
-    SDL_GetDisplayBounds(0, &desktop);
-    screen->window = SDL_CreateWindow(title, desktop.x, desktop.y, desktop.w, desktop.h,
-                                      SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon.argb.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr)
+        return;
+    SDL_SetWindowIcon(screen->window, surface);
+    SDL_FreeSurface(surface);
+}
+
+// The first visible window becomes the one on the screen; without a display there is none.
+void OpenWindow(HWND window, const char* title, int width, int height) {
+    if (!screen || !screen->videoReady || screen->window != nullptr || width <= 0 || height <= 0)
+        return;
+    int display = DisplayUnderMouse();
+    SDL_Rect rect = WindowedRect(display, width, height);
+    if (screen->fullScreen)
+        SDL_GetDisplayBounds(display, &rect);
+    // Shown only once the renderer is made, which may make the window anew.
+    screen->window = SDL_CreateWindow(title, rect.x, rect.y, rect.w, rect.h,
+                                      SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
+                                          (screen->fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (screen->window == nullptr)
         return;
-    screen->renderer = SDL_CreateRenderer(screen->window, -1, 0);
+    screen->presenter = std::make_unique<platform::PresentThread>(Show);
+    screen->presenter->Run(MakeRenderer);
     if (screen->renderer == nullptr) {
+        screen->presenter.reset();
         SDL_DestroyWindow(screen->window);
         screen->window = nullptr;
         return;
     }
+    SetWindowIcon(window);
+    SDL_ShowWindow(screen->window);
     screen->owner = window;
     SDL_ShowCursor(screen->cursorVisible ? SDL_ENABLE : SDL_DISABLE);
-    ShowBlack();
 }
 
 bool SetDisplayMode(int width, int height, int) {
-    if (!screen || screen->renderer == nullptr || width <= 0 || height <= 0)
+    if (!screen || !screen->presenter || width <= 0 || height <= 0)
         return false;
-    DestroyTexture();
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    screen->texture = SDL_CreateTexture(screen->renderer, SDL_PIXELFORMAT_RGB565,
-                                        SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (screen->texture == nullptr)
-        return false;
-    screen->textureWidth = width;
-    screen->textureHeight = height;
-    // Scales the picture to the screen with its aspect kept; the rest stays black.
-    SDL_RenderSetLogicalSize(screen->renderer, width, height);
-    ShowBlack();
-    return true;
+    bool made = false;
+    screen->presenter->Run([&] {
+        DestroyTextures();
+        screen->texture = SDL_CreateTexture(screen->renderer, SDL_PIXELFORMAT_RGB565,
+                                            SDL_TEXTUREACCESS_STREAMING, width, height);
+        made = screen->texture != nullptr;
+        ShowBlack();
+    });
+    screen->pictureWidth = made ? width : 0;
+    screen->pictureHeight = made ? height : 0;
+    return made;
 }
 
 void RestoreDisplayMode() {
-    if (!screen || screen->renderer == nullptr)
+    if (!screen || !screen->presenter)
         return;
-    DestroyTexture();
-    SDL_RenderSetLogicalSize(screen->renderer, 0, 0);
-    ShowBlack();
+    screen->presenter->Run([] {
+        DestroyTextures();
+        ShowBlack();
+    });
+    screen->pictureWidth = screen->pictureHeight = 0;
 }
 
 void Present(const platform::Frame& frame) {
-    if (!screen || screen->texture == nullptr || frame.width != screen->textureWidth ||
-        frame.height != screen->textureHeight)
-        return;
-    SDL_UpdateTexture(screen->texture, nullptr, frame.pixels,
-                      frame.pitch * static_cast<int>(sizeof frame.pixels[0]));
-    SDL_RenderClear(screen->renderer);
-    SDL_RenderCopy(screen->renderer, screen->texture, nullptr, nullptr);
-    SDL_RenderPresent(screen->renderer);
+    if (screen && screen->presenter && frame.width == screen->pictureWidth &&
+        frame.height == screen->pictureHeight)
+        screen->presenter->Present(frame);
 }
 
 void SetCursorVisible(bool visible) {
@@ -180,6 +298,13 @@ WPARAM VirtualKey(SDL_Keycode key) {
     return 0;
 }
 
+// Alt+Enter and F11 belong to the screen, not to the program: they switch between full screen
+// and a window, and neither their press nor their release reaches the window procedure.
+bool IsScreenKey(const SDL_KeyboardEvent& event) {
+    return event.keysym.sym == SDLK_F11 ||
+           (event.keysym.sym == SDLK_RETURN && (event.keysym.mod & KMOD_ALT) != 0);
+}
+
 // lParam of a key message: repeat count 1; bit 30 the key's previous state; bit 31 a release.
 void PostKey(const SDL_KeyboardEvent& event) {
     WPARAM virtualKey = VirtualKey(event.keysym.sym);
@@ -189,6 +314,13 @@ void PostKey(const SDL_KeyboardEvent& event) {
     bool wasDown = released || event.repeat != 0;
     LPARAM lParam = 1 | (wasDown ? LPARAM{1} << 30 : 0) | (released ? LPARAM{1} << 31 : 0);
     PostMessageA(screen->owner, released ? WM_KEYUP : WM_KEYDOWN, virtualKey, lParam);
+}
+
+void TakeKey(const SDL_KeyboardEvent& event) {
+    if (!IsScreenKey(event))
+        PostKey(event);
+    else if (event.type == SDL_KEYDOWN && event.repeat == 0)
+        ToggleFullScreen();
 }
 
 // The frame loop asks for messages millions of times a second; the display server is asked for
@@ -208,7 +340,7 @@ void PumpInput() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
-            PostKey(event.key);
+            TakeKey(event.key);
         else if (event.type == SDL_QUIT ||
                  (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
             closeRequested = true;

@@ -23,6 +23,10 @@ struct HeadlessRun {
 // result. Defined in the platform_entry library.
 int RunWinMainHeadless(const HeadlessRun& run = {});
 
+// Why the sound capture of the last run could not open or stopped writing its WAV file (which it
+// then removed), in one line; empty while every byte reached the file.
+std::string CaptureWaveProblem();
+
 // Whether the cursor shows over the headless screen.
 bool HeadlessCursorVisible();
 

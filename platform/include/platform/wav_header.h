@@ -12,4 +12,9 @@ constexpr std::uint32_t WavHeaderBytes = 44;
 std::array<std::uint8_t, WavHeaderBytes> WavHeader(std::uint32_t rate, std::uint16_t channels,
                                                    std::uint64_t dataBytes);
 
+// The header of a stream whose length is not known when it starts (written to a pipe): both
+// sizes are 0xFFFFFFFF, which readers take as "up to the end of the stream".
+std::array<std::uint8_t, WavHeaderBytes> StreamingWavHeader(std::uint32_t rate,
+                                                            std::uint16_t channels);
+
 } // namespace platform

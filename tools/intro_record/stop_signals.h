@@ -1,0 +1,9 @@
+// The signals that ask a recording to stop: SIGINT, SIGTERM, SIGHUP and SIGQUIT are noted, so that
+// the recording ends after the current frame with complete files; SIGPIPE is ignored, so that a
+// reader that goes away shows as a failed write.
+#pragma once
+
+void CatchStopSignals();
+
+// The signal that asked to stop, or 0 while none has.
+int StopSignal();
