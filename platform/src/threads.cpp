@@ -10,7 +10,6 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -56,7 +55,7 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE
         return nullptr;
     auto object = std::make_shared<ThreadObject>();
     object->thread = platform::StartClockedThread([object, start, parameter] {
-        object->threadId = gettid();
+        object->threadId = platform::CurrentThreadId();
         object->Signal(&ThreadObject::started);
         start(parameter);
         object->Signal(&ThreadObject::ended);

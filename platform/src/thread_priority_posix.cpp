@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sched.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,6 +20,10 @@ int LowestAllowedNice() {
 } // namespace
 
 namespace platform {
+
+pid_t CurrentThreadId() {
+    return gettid();
+}
 
 void RaiseToTimeCritical(pthread_t thread, pid_t threadId) {
     sched_param realTime{};
