@@ -1,8 +1,7 @@
 // xmplay's rendering to WAV: the first 20 seconds of each corpus module, in frames of sound per
 // second of CPU, with the same path as "xmplay -o" (the file is /dev/null). bench/compare-renderers
 // sets whole songs against other players.
-#include "player/player.h"
-#include "tools/xmplay/module_file.h"
+#include "player/kavrin_player.h"
 #include "tools/xmplay/render_to_wav.h"
 
 #include <benchmark/benchmark.h>
@@ -21,14 +20,13 @@ constexpr std::int32_t Rate = 44100;
 constexpr std::int64_t Frames = 20 * Rate;
 
 void RenderModule(benchmark::State& state, const std::string& path) {
-    auto bytes = std::get<ModuleBytes>(ReadModuleFile(path));
-    ServeModuleBytes(bytes);
-    std::unique_ptr<Song, void (*)(Song*)> song(SongLoad(path.c_str(), nullptr), SongFreeData);
+    std::unique_ptr<kavrin_song, void (*)(kavrin_song*)> song(
+        kavrin_load_file(path.c_str(), nullptr), kavrin_free);
     if (!song) {
         state.SkipWithError("the module does not load");
         return;
     }
-    const RenderProgress ignore = [](std::int64_t, const RowPosition&) {};
+    const RenderProgress ignore = [](std::int64_t, const kavrin_position&) {};
     for (auto _ : state)
         RenderToWav(song.get(), Rate, {.frameLimit = Frames, .stopAtSongEnd = false}, "/dev/null",
                     ignore);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,17 +19,26 @@ std::vector<std::int16_t> Wave(int length, int step) {
     return values;
 }
 
-XmPattern Melody(std::uint16_t channels) {
+// Every effect number, the ones that leave the row or slow the song last.
+constexpr std::uint8_t Effects[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 12,
+                                    14, 16, 17, 20, 21, 25, 27, 29, 33, 15, 13, 11};
+constexpr int EffectCount = static_cast<int>(std::size(Effects));
+
+// Notes of instrument 2 on the first channel; on the second, notes of the enveloped instrument 1
+// on even rows and the effects in turn from the firstEffect-th on, one a row.
+XmPattern Melody(std::uint16_t channels, int firstEffect) {
     XmPattern pattern{.rows = 16};
     pattern.cells.resize(16 * channels);
-    for (int row = 0; row < 16; row += 2) {
+    for (int row = 0; row < 16; ++row) {
+        XmCell& effect = pattern.cells[row * channels + 1];
+        effect = {.effect = Effects[(firstEffect + row) % EffectCount], .parameter = 0x23};
+        if (row % 2 != 0)
+            continue;
         pattern.cells[row * channels] = {.note = static_cast<std::uint8_t>(40 + row),
-                                         .instrument = 1};
-        pattern.cells[row * channels + 1] = {.note = 52,
-                                             .instrument = 2,
-                                             .volume = 0x30,
-                                             .effect = static_cast<std::uint8_t>(row % 16),
-                                             .parameter = 0x23};
+                                         .instrument = 2};
+        effect.note = 52;
+        effect.instrument = 1;
+        effect.volume = 0x30;
     }
     pattern.cells[15 * channels] = {.note = 97};
     return pattern;
@@ -58,7 +68,7 @@ std::vector<XmModule> SeedModules() {
     song.channelCount = 4;
     song.orders = {0, 1, 0, 2};
     song.restartPosition = 1;
-    song.patterns = {Melody(4), Melody(4)};
+    song.patterns = {Melody(4, 0), Melody(4, 16)};
     song.instruments = {Enveloped(), XmInstrument{}};
     song.instruments[1].samples = {{.data = Wave(300, 11), .bits = 16}};
 

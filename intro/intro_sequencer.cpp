@@ -53,7 +53,8 @@ int LoadPictures() {
 // The music is the module in the program's own resources; a song that fails to load leaves the
 // intro silent but running.
 int StartMusic() {
-    SetFileCallbacks(ResourceOpen, ResourceClose, ResourceRead, ResourceSeek, ResourceTell);
+    SetFileCallbacks(kavrin::ResourceOpen, kavrin::ResourceClose, kavrin::ResourceRead,
+                     kavrin::ResourceSeek, kavrin::ResourceTell);
     if (!SoundInit(44100, 0))
         return 0;
     song = SongLoad("zorbel.xm", nullptr);

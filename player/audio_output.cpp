@@ -1,14 +1,19 @@
 // Opening and closing the wave device, and starting and stopping a Song on it.
 #include "player/audio_output.h"
 
+#include "player/device_position.h"
 #include "player/mixer.h"
 #include "player/module_stream.h"
 #include "player/output_settings.h"
 #include "player/player.h"
+#include "player/player_claim.h"
+#include "player/song_memory.h"
 #include "player/song_renderer.h"
 
 #include <cstdint>
 #include <cstdlib>
+
+namespace kavrin {
 
 std::int32_t bufferMs = 1000;
 std::int32_t blockFrames = 0;
@@ -73,6 +78,7 @@ std::uint8_t AbandonPlay() {
         ReleasePcmBuffer();
     ReleaseMixBuffer();
     currentSong = nullptr;
+    ReleasePlayer(DevicePlayback());
     return 0;
 }
 
@@ -87,6 +93,7 @@ void ClearVoices() {
 // The first ticks wait for nothing: the whole buffer is rendered before the device starts.
 void RenderWholeBuffer() {
     fillIndex = 0;
+    RestartBlockPositions();
     do
         FillBlock();
     while (fillIndex != 0);
@@ -94,19 +101,44 @@ void RenderWholeBuffer() {
 
 } // namespace
 
-void SetOutputFormat(std::int32_t rate) {
+void SetMixRate(std::int32_t rate) {
     outputRate = rate;
-    blockFrames = (rate * 20 / 1000 + 3) & ~3;
-    bufferFrames = (bufferMs / 20) * blockFrames * 2;
     rampLength = rate * 128 / 44100;
     rampStep = 1.0f / static_cast<float>(rampLength);
     ClearVoices();
 }
 
+std::int32_t BlockFramesAt(std::int32_t rate) {
+    return (rate * 20 / 1000 + 3) & ~3;
+}
+
+void SetOutputFormat(std::int32_t rate) {
+    blockFrames = BlockFramesAt(rate);
+    bufferFrames = (bufferMs / 20) * blockFrames * 2;
+    SetMixRate(rate);
+}
+
+void FillBlock() {
+    NoteBlockPosition(*currentSong);
+    std::size_t firstFrame = static_cast<std::size_t>(fillIndex) * blockFrames;
+    SongRender(currentSong, mixBuffer + 2 * firstFrame, pcmBuffer + 2 * firstFrame, blockFrames);
+    fillIndex += 1;
+    if (fillIndex == BlockCount())
+        fillIndex = 0;
+}
+
+} // namespace kavrin
+
+using namespace kavrin;
+
 std::uint8_t SoundInit(std::int32_t rate, std::int32_t) {
     if (!FileCallbacksComplete())
         return 0;
     SoundClose();
+    // Opening sets the rate the host API may be rendering at.
+    if (!ClaimPlayer(DevicePlayback()))
+        return 0;
+    ReleasePlayer(DevicePlayback());
     outputRate = rate;
     WAVEFORMATEX format{};
     format.wFormatTag = WAVE_FORMAT_PCM;
@@ -141,6 +173,9 @@ std::uint8_t SongPlay(Song* song) {
     if (song == nullptr || waveOut == nullptr)
         return 0;
     SongStop(song);
+    // A song rendered through the host API holds the voices.
+    if (!ClaimPlayer(DevicePlayback()))
+        return 0;
     // The device still loops the previous buffer; it lets go of it before the header is reused.
     if (pcmBuffer != nullptr) {
         waveOutReset(waveOut);
@@ -182,6 +217,7 @@ std::uint8_t SongStop(Song* song) {
     waveOutUnprepareHeader(waveOut, &waveHeader, sizeof waveHeader);
     waveHeader.dwFlags &= ~WHDR_PREPARED;
     currentSong = nullptr;
+    ReleasePlayer(DevicePlayback());
     return 1;
 }
 
@@ -193,12 +229,4 @@ std::uint8_t SongFree(Song* song) {
     SongStop(song);
     SongFreeData(song);
     return 1;
-}
-
-void FillBlock() {
-    std::size_t firstFrame = static_cast<std::size_t>(fillIndex) * blockFrames;
-    SongRender(currentSong, mixBuffer + 2 * firstFrame, pcmBuffer + 2 * firstFrame, blockFrames);
-    fillIndex += 1;
-    if (fillIndex == BlockCount())
-        fillIndex = 0;
 }

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstdint>
 
+namespace kavrin {
+
 extern std::int32_t bufferMs;     // buffer length setting
 extern std::int32_t blockFrames;  // frames per block
 extern std::int32_t bufferFrames; // frames in the whole looping buffer
@@ -28,9 +30,16 @@ inline std::int32_t BlockCount() {
     return bufferFrames / blockFrames;
 }
 
-// What the output rate decides once the device is open: the rate itself, the block and buffer
-// sizes and the volume ramp; every voice silenced. Programs that render without a device call
-// it themselves.
+// The frames of one block at rate Hz: 20 ms, a multiple of 4. The mixer's volume ramps carry
+// over between blocks, so the output's bits depend on where blocks start.
+std::int32_t BlockFramesAt(std::int32_t rate);
+
+// What the output rate decides for the mixer: the rate itself and the volume ramp; every voice
+// silenced.
+void SetMixRate(std::int32_t rate);
+
+// What the output rate decides once the device is open: the block and buffer sizes, and what
+// SetMixRate sets.
 void SetOutputFormat(std::int32_t rate);
 
 // Renders block fillIndex of currentSong, then moves fillIndex on to the next block.
@@ -40,7 +49,8 @@ void FillBlock();
 DWORD WINAPI FillThread(LPVOID unused);
 
 // The fill thread's count of bytes played, moved on by a new reading of the device's 32-bit
-// counter: the difference of two readings is right across the counter's wrap.
+// counter: the difference of two readings is right across the counter's wrap. A reading behind
+// the count (a device that counts again from the start after a reset) becomes the count.
 std::uint64_t ExtendPosition(std::uint64_t bytesPlayed, DWORD reading);
 
 // The block the device is playing after framesPlayed frames.
@@ -48,3 +58,5 @@ std::int32_t PlayBlockAt(std::uint64_t framesPlayed);
 
 // Whether the fill thread renders block fillIndex now, while the device plays playBlock.
 bool BlockIsDue(std::int32_t fillIndex, std::int32_t playBlock);
+
+} // namespace kavrin

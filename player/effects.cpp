@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace kavrin {
+
 namespace {
 
 // Effect memories take only non-zero parameters.
@@ -280,3 +282,5 @@ void ApplyTickEffect(Song& song, MusicChannel& channel, const NoteCell& cell,
         break;
     }
 }
+
+} // namespace kavrin

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace kavrin {
+
 enum : std::uint8_t {
     EffectArpeggio = 0,
     EffectPortamentoUp = 1,
@@ -39,3 +41,5 @@ void ApplyRowEffect(Song& song, MusicChannel& channel, const NoteCell& cell,
 
 // Action of the cell's effect on the row's later ticks.
 void ApplyTickEffect(Song& song, MusicChannel& channel, const NoteCell& cell, const Sample& sample);
+
+} // namespace kavrin

@@ -5,11 +5,14 @@
 #include "player/modulators.h"
 #include "player/output_settings.h"
 #include "player/periods.h"
+#include "player/song_memory.h"
 #include "player/song_position.h"
 #include "player/voice_update.h"
 #include "player/volume_column.h"
 
 #include <algorithm>
+
+namespace kavrin {
 
 namespace {
 
@@ -173,3 +176,5 @@ ChannelInstrument ResolveInstrument(const Song* song, const MusicChannel& channe
     Sample* sample = slot < MaxSamplesPerInstrument ? instrument.samples[slot] : nullptr;
     return {&instrument, sample != nullptr ? sample : &EmptySample};
 }
+
+} // namespace kavrin

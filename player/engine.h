@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace kavrin {
+
 // One tick of play: a new row on tick 0, the continuing effects on the later ticks. The Song's
 // tickCallback. Allocates nothing.
 void SongTick(Song* song);
@@ -26,3 +28,5 @@ struct ChannelInstrument {
 // The instrument and sample a channel plays: EmptyInstrument for numbers beyond the Song's
 // instruments, EmptySample where the keymap names no sample.
 ChannelInstrument ResolveInstrument(const Song* song, const MusicChannel& channel);
+
+} // namespace kavrin

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kavrin {
+
 // Damaged instruments may claim more than 12 points, values above 64 or indexes beyond the
 // points in use: every access goes through these helpers and stays inside the points.
 namespace {
@@ -118,3 +120,5 @@ void SetEnvelopePosition(MusicChannel& channel, const Instrument& instrument, st
     channel.volEnvOutput = channel.volEnvValue >> 16;
     channel.volEnvPoint = j + 1;
 }
+
+} // namespace kavrin

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace kavrin {
+
 // One envelope of an instrument.
 struct EnvelopeShape {
     const EnvelopePoint* points; // MaxEnvelopePoints entries
@@ -37,3 +39,5 @@ void StepEnvelope(MusicChannel& channel, const EnvelopeShape& envelope, const En
 
 // Moves the volume envelope to tick (effect L).
 void SetEnvelopePosition(MusicChannel& channel, const Instrument& instrument, std::int32_t tick);
+
+} // namespace kavrin

@@ -2,6 +2,10 @@
 // left since the last poll.
 #include "player/audio_output.h"
 
+#include "player/device_position.h"
+
+namespace kavrin {
+
 namespace {
 
 // Bytes the device has played since SongPlay started it; only the fill thread touches it.
@@ -10,7 +14,10 @@ std::uint64_t bytesPlayed = 0;
 } // namespace
 
 std::uint64_t ExtendPosition(std::uint64_t bytesPlayed, DWORD reading) {
-    return bytesPlayed + static_cast<DWORD>(reading - static_cast<DWORD>(bytesPlayed));
+    const auto step = static_cast<std::int32_t>(reading - static_cast<DWORD>(bytesPlayed));
+    if (step < 0)
+        return reading;
+    return bytesPlayed + static_cast<std::uint32_t>(step);
 }
 
 std::int32_t PlayBlockAt(std::uint64_t framesPlayed) {
@@ -32,8 +39,14 @@ DWORD WINAPI FillThread(LPVOID) {
         MMTIME time{};
         time.wType = TIME_BYTES;
         waveOutGetPosition(waveOut, &time, sizeof time);
-        bytesPlayed = ExtendPosition(bytesPlayed, time.u.cb);
-        std::int32_t playBlock = PlayBlockAt(bytesPlayed / 4);
+        std::uint64_t position = ExtendPosition(bytesPlayed, time.u.cb);
+        std::int32_t playBlock = PlayBlockAt(position / 4);
+        // A device that counts again from the start (after a reset) has left no block since the
+        // last poll: rendering goes on from the block it plays now.
+        if (position < bytesPlayed)
+            fillIndex = playBlock;
+        bytesPlayed = position;
+        PublishBytesPlayed(bytesPlayed);
         while (BlockIsDue(fillIndex, playBlock)) {
             mixing = 1;
             FillBlock();
@@ -44,3 +57,5 @@ DWORD WINAPI FillThread(LPVOID) {
     fillThreadFinished = 1;
     return 0;
 }
+
+} // namespace kavrin

@@ -11,6 +11,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace kavrin {
+
 MixerVoice voices[VoiceCount];
 
 namespace {
@@ -193,26 +195,25 @@ Fixed WrapForward(const Sample& sample, Fixed position) {
 
 // Ping-pong loop: the position is mirrored at the end it passed, and again at the other end if
 // it overshot the whole loop. A round trip of two loop lengths changes nothing, so whole round
-// trips are taken off first.
+// trips are taken off first. Mirroring works on the distance past the end, as twice a position
+// would overflow for loops ending at 2^30 frames or more.
 Fixed MirrorPingPong(MixerVoice& voice, const Sample& sample, Fixed position) {
     const Fixed start = ToFixed(sample.loopStart, 0);
     const Fixed end = ToFixed(std::int64_t{sample.loopStart} + sample.loopLength, 0);
     const Fixed roundTrip = ToFixed(2 * std::int64_t{sample.loopLength}, 0);
     if (voice.direction == 1) {
-        position = end + (position - end) % roundTrip;
-        position = 2 * end - position - 1;
+        position = end - (position - end) % roundTrip - 1;
         voice.direction = 2;
         if (position < start) {
-            position = 2 * start - position - 1;
+            position = start + (start - position) - 1;
             voice.direction = 1;
         }
         return position;
     }
-    position = start - (start - position) % roundTrip;
-    position = 2 * start - position - 1;
+    position = start + (start - position) % roundTrip - 1;
     voice.direction = 1;
     if (position >= end) {
-        position = 2 * end - position - 1;
+        position = end - (position - end) - 1;
         voice.direction = 2;
     }
     // Reaching a loop start of 0 exactly would mirror to just before the data.
@@ -327,3 +328,5 @@ void ClipToPcm16(std::int16_t* pcm, const float* mix, std::int32_t frameCount) {
     for (; i < values; ++i)
         pcm[i] = ToPcm16(mix[i]);
 }
+
+} // namespace kavrin

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace kavrin {
+
 struct MixerVoice {
     std::int32_t finalVolume;  // 0..127
     std::int32_t finalPanning; // 0..255
@@ -37,3 +39,5 @@ void MixVoices(float* mix, std::int32_t frameCount);
 
 // Converts 2 x frameCount floats into 16-bit values, rounding to nearest even and clamping.
 void ClipToPcm16(std::int16_t* pcm, const float* mix, std::int32_t frameCount);
+
+} // namespace kavrin

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kavrin {
+
 const std::uint8_t VibratoSine[32] = {0,   25,  49,  74,  97,  120, 142, 162, 181, 197, 212,
                                       225, 236, 244, 251, 254, 255, 254, 251, 244, 236, 225,
                                       212, 197, 181, 162, 142, 120, 97,  74,  49,  25};
@@ -93,3 +95,5 @@ void ApplyAutoVibrato(MusicChannel& channel, const Instrument& instrument) {
     // Also without depth: every channel's step is recomputed on every tick.
     channel.updateFlags |= FrequencyChanged;
 }
+
+} // namespace kavrin

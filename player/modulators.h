@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace kavrin {
+
 // |sin| over half a cycle in 32 steps, peak 255; shared by vibrato and tremolo.
 extern const std::uint8_t VibratoSine[32];
 
@@ -25,3 +27,5 @@ void ApplyTremor(MusicChannel& channel);
 
 // Adds the instrument's auto-vibrato to periodOffset and advances its phase and sweep.
 void ApplyAutoVibrato(MusicChannel& channel, const Instrument& instrument);
+
+} // namespace kavrin

@@ -1,8 +1,16 @@
 #include "player/module_stream.h"
 
+#include "player/resource_file.h"
+
 #include <cstdlib>
 
+namespace kavrin {
+
 FileCallbacks fileCallbacks;
+
+} // namespace kavrin
+
+using namespace kavrin;
 
 void SetFileCallbacks(FileOpenCallback open, FileCloseCallback close, FileReadCallback read,
                       FileSeekCallback seek, FileTellCallback tell) {
@@ -11,6 +19,8 @@ void SetFileCallbacks(FileOpenCallback open, FileCloseCallback close, FileReadCa
     else
         fileCallbacks = {};
 }
+
+namespace kavrin {
 
 bool FileCallbacksComplete() {
     return fileCallbacks.open && fileCallbacks.close && fileCallbacks.read && fileCallbacks.seek &&
@@ -24,6 +34,7 @@ ModuleStream* ModuleStreamOpen(const char* name) {
     auto* stream = static_cast<ModuleStream*>(std::calloc(1, sizeof(ModuleStream)));
     if (stream == nullptr)
         return nullptr;
+    stream->callbacks = fileCallbacks;
     stream->handle = fileCallbacks.open(name);
     if (stream->handle == nullptr) {
         std::free(stream);
@@ -32,27 +43,45 @@ ModuleStream* ModuleStreamOpen(const char* name) {
     return stream;
 }
 
+ModuleStream* ModuleStreamOpenMemory(const std::uint8_t* data, std::int32_t size) {
+    auto* stream = static_cast<ModuleStream*>(std::calloc(1, sizeof(ModuleStream)));
+    auto* file = static_cast<MemoryFile*>(std::calloc(1, sizeof(MemoryFile)));
+    if (stream == nullptr || file == nullptr) {
+        std::free(stream);
+        std::free(file);
+        return nullptr;
+    }
+    file->data = data;
+    file->size = size;
+    // The memory file reads, seeks and closes like the one over the program's resources.
+    stream->callbacks = {nullptr, ResourceClose, ResourceRead, ResourceSeek, ResourceTell};
+    stream->handle = file;
+    return stream;
+}
+
 void ModuleStreamClose(ModuleStream* stream) {
     if (stream == nullptr)
         return;
-    fileCallbacks.close(stream->handle);
+    stream->callbacks.close(stream->handle);
     std::free(stream);
 }
 
 std::int32_t ModuleStreamRead(void* destination, std::int32_t byteCount, ModuleStream* stream) {
     if (stream == nullptr)
         return 0;
-    return fileCallbacks.read(destination, byteCount, stream->handle);
+    return stream->callbacks.read(destination, byteCount, stream->handle);
 }
 
 void ModuleStreamSeek(ModuleStream* stream, std::int32_t offset, std::uint8_t origin) {
     if (stream == nullptr)
         return;
-    fileCallbacks.seek(stream->handle, offset, origin);
+    stream->callbacks.seek(stream->handle, offset, origin);
 }
 
 std::int32_t ModuleStreamTell(ModuleStream* stream) {
     if (stream == nullptr)
         return 0;
-    return fileCallbacks.tell(stream->handle);
+    return stream->callbacks.tell(stream->handle);
 }
+
+} // namespace kavrin

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kavrin {
+
 MusicChannel channels[MaxChannels];
 
 Instrument EmptyInstrument;
@@ -29,3 +31,5 @@ void ResetInstrumentState(MusicChannel& channel, const Sample& sample) {
     channel.tremorCounter = 0;
     channel.updateFlags |= VolumeChanged | PanningChanged;
 }
+
+} // namespace kavrin

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace kavrin {
+
 // updateFlags bits: what UpdateVoice pushes into the channel's voice at the end of a tick.
 enum : std::uint8_t {
     FrequencyChanged = 1,
@@ -76,3 +78,5 @@ extern Instrument EmptyInstrument;
 // Starts a note's modulators from the sample: volume, panning, envelopes at their first point,
 // full fade-out level, vibrato, tremolo, auto-vibrato and tremor phases at 0.
 void ResetInstrumentState(MusicChannel& channel, const Sample& sample);
+
+} // namespace kavrin

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+namespace kavrin {
+
 extern std::int32_t outputRate; // Hz
 extern std::int32_t rampLength; // frames over which a volume change glides; 0 = no glide
 extern float rampStep;          // 1 / rampLength
+
+} // namespace kavrin

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace kavrin {
+
 namespace {
 
 // Period of note k at fine-tune 0: 1712 for C-4 (48), halving every octave.
@@ -41,3 +43,5 @@ std::int32_t PeriodFrequency(const Song& song, std::int32_t period, std::int32_t
 std::int32_t LimitPeriod(std::int64_t period) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(period, -PeriodLimit, PeriodLimit));
 }
+
+} // namespace kavrin

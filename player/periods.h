@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace kavrin {
+
 // Slides keep periods within +-PeriodLimit: beyond it every period already plays at the lowest
 // or highest frequency, and the bound keeps repeated slides from overflowing.
 constexpr std::int32_t PeriodLimit = 1 << 18;
@@ -30,3 +32,5 @@ std::int32_t LimitPeriod(std::int64_t period);
 inline bool UsesLinearFrequencies(const Song& song) {
     return (song.flags & LinearFrequencies) != 0;
 }
+
+} // namespace kavrin

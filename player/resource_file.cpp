@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace kavrin {
+
 void* ResourceOpen(const char*) {
     auto* file = static_cast<MemoryFile*>(std::calloc(1, sizeof(MemoryFile)));
     if (file == nullptr)
@@ -55,3 +57,5 @@ void ResourceSeek(void* handle, std::int32_t offset, std::uint8_t origin) {
 std::int32_t ResourceTell(void* handle) {
     return static_cast<MemoryFile*>(handle)->position;
 }
+
+} // namespace kavrin

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace kavrin {
+
 // The handle ResourceOpen returns: a read position over the locked resource bytes.
 struct MemoryFile {
     std::int32_t size;
@@ -16,3 +18,5 @@ void ResourceClose(void* handle);
 std::int32_t ResourceRead(void* destination, std::int32_t byteCount, void* handle);
 void ResourceSeek(void* handle, std::int32_t offset, std::uint8_t origin);
 std::int32_t ResourceTell(void* handle);
+
+} // namespace kavrin

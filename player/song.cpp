@@ -1,6 +1,8 @@
-#include "player/song.h"
+#include "player/song_memory.h"
 
 #include <cstdlib>
+
+namespace kavrin {
 
 Sample EmptySample;
 
@@ -29,3 +31,5 @@ void SongFreeData(Song* song) {
     }
     std::free(song);
 }
+
+} // namespace kavrin

@@ -1,7 +1,5 @@
 // The records of a loaded module: the Song with its patterns, instruments and samples, already
 // decoded for the engine and the mixer, and the Song's play state.
-// The Song, its arrays, its Samples and their data are allocated zero-filled with calloc and
-// released with free by SongFreeData.
 #pragma once
 
 #include <cstdint>
@@ -112,9 +110,3 @@ struct Song {
     void (*tickCallback)(Song* song);
     SampleLoader sampleLoader;
 };
-
-// The all-zero sample with no frames: fills unused instrument slots, never freed.
-extern Sample EmptySample;
-
-// Releases everything the Song owns, then the Song. Accepts a partly loaded Song.
-void SongFreeData(Song* song);

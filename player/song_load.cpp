@@ -1,9 +1,12 @@
 #include "player/player.h"
 
 #include "player/module_stream.h"
+#include "player/song_memory.h"
 #include "player/xm_loader.h"
 
 #include <cstdlib>
+
+using namespace kavrin;
 
 Song* SongLoad(const char* name, SampleLoader sampleLoader) {
     auto* song = static_cast<Song*>(std::calloc(1, sizeof(Song)));

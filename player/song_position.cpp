@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kavrin {
+
 namespace {
 
 const Pattern* CurrentPattern(const Song& song) {
@@ -33,3 +35,5 @@ const NoteCell* CurrentRowCells(const Song& song) {
         return nullptr;
     return pattern->cells + static_cast<std::size_t>(song.row) * song.channelCount;
 }
+
+} // namespace kavrin

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace kavrin {
+
 // Order entries that are played: songLength, but never beyond the order table.
 std::int32_t OrderCount(const Song& song);
 
@@ -17,3 +19,5 @@ std::int32_t CurrentPatternRows(const Song& song);
 
 // The current row's cells, channelCount of them, or null when there is nothing to play.
 const NoteCell* CurrentRowCells(const Song& song);
+
+} // namespace kavrin

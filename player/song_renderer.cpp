@@ -1,11 +1,14 @@
 #include "player/song_renderer.h"
 
 #include "player/engine.h"
+#include "player/listener_controls.h"
 #include "player/mixer.h"
 #include "player/music_channel.h"
 
 #include <algorithm>
 #include <cstring>
+
+namespace kavrin {
 
 void SongResetPlayState(Song* song) {
     song->globalVolume = song->initialGlobalVolume;
@@ -37,10 +40,14 @@ void SongRender(Song* song, float* mix, std::int16_t* pcm, std::int32_t frameCou
             remaining = std::max(song->samplesPerTick, 1);
         }
         std::int32_t n = std::min(remaining, frameCount - done);
+        ApplyChannelMutes();
         MixVoices(mix + 2 * done, n);
         done += n;
         remaining -= n;
     }
     song->samplesToNextTick = remaining;
+    ApplyMasterVolume(mix, frameCount);
     ClipToPcm16(pcm, mix, frameCount);
 }
+
+} // namespace kavrin

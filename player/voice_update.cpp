@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace kavrin {
+
 namespace {
 
 void StartVoice(MixerVoice& voice, Sample& sample) {
@@ -18,14 +20,6 @@ void StartVoice(MixerVoice& voice, Sample& sample) {
     voice.startOffset = 0;
     voice.direction = 1;
     // The ramp state stays: a restarted note glides from the volume the voice had.
-}
-
-// Left grows with the panning value, kept as the player has always mixed: 255 is all left,
-// 0 all right.
-void SplitVolume(MixerVoice& voice) {
-    voice.leftVolume = static_cast<std::uint8_t>(voice.finalVolume * voice.finalPanning / 255);
-    voice.rightVolume =
-        static_cast<std::uint8_t>((255 - voice.finalPanning) * voice.finalVolume / 255);
 }
 
 // 255 x volume/64 x envelope/64 x fade-out/65536 x global/64 / 2: full scale gives 127. Every
@@ -61,6 +55,14 @@ void SilenceVoice(MixerVoice& voice) {
 
 } // namespace
 
+// Left grows with the panning value, kept as the player has always mixed: 255 is all left,
+// 0 all right.
+void SplitVolume(MixerVoice& voice) {
+    voice.leftVolume = static_cast<std::uint8_t>(voice.finalVolume * voice.finalPanning / 255);
+    voice.rightVolume =
+        static_cast<std::uint8_t>((255 - voice.finalPanning) * voice.finalVolume / 255);
+}
+
 void UpdateVoice(MusicChannel& channel, Sample& sample, const Song& song) {
     MixerVoice& voice = *channel.voice;
     std::uint8_t flags = channel.updateFlags;
@@ -82,3 +84,5 @@ void UpdateVoice(MusicChannel& channel, Sample& sample, const Song& song) {
     if (flags & StopVoice)
         SilenceVoice(voice);
 }
+
+} // namespace kavrin

@@ -4,5 +4,12 @@
 #include "player/music_channel.h"
 #include "player/song.h"
 
+namespace kavrin {
+
 // Applies the channel's updateFlags to its voice: start, volume, panning, step, stop.
 void UpdateVoice(MusicChannel& channel, Sample& sample, const Song& song);
+
+// Sets the voice's left and right volume targets from its final volume and panning.
+void SplitVolume(MixerVoice& voice);
+
+} // namespace kavrin

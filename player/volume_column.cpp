@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace kavrin {
+
 namespace {
 
 // Volume column panning slides are not clamped to 0..255 (the voice clamps the result); this
@@ -98,3 +100,5 @@ void ApplyVolumeColumnTick(MusicChannel& channel, std::uint8_t volumeColumn) {
         break;
     }
 }
+
+} // namespace kavrin

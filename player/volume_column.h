@@ -5,8 +5,12 @@
 
 #include <cstdint>
 
+namespace kavrin {
+
 // Tick-0 action of the volume column byte.
 void ApplyVolumeColumn(MusicChannel& channel, std::uint8_t volumeColumn);
 
 // Action of the volume column byte on the row's later ticks.
 void ApplyVolumeColumnTick(MusicChannel& channel, std::uint8_t volumeColumn);
+
+} // namespace kavrin

@@ -1,14 +1,19 @@
 #include "player/xm_instrument.h"
 
+#include "player/module_names.h"
+#include "player/song_memory.h"
 #include "player/xm_sample.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
 
+namespace kavrin {
+
 namespace {
 
 constexpr int NameAndTypeBytes = 23;
+constexpr int SampleNameOffset = 18; // in the sample header
 // Size, name, type and sample count: the least any instrument header holds.
 constexpr std::uint32_t MinimumHeaderSize = 29;
 constexpr std::uint16_t MaxEnvelopeValue = 64;
@@ -77,6 +82,10 @@ std::uint8_t ReadInstrument(XmReader& reader, Instrument* instrument, SampleLoad
                             int instrumentIndex) {
     std::int64_t start = Position(reader);
     std::uint32_t headerSize = ReadU32(reader);
+    bool named = reader.names != nullptr && instrumentIndex < MaxNamedInstruments;
+    if (named)
+        ReadNameAt(reader, Position(reader), NameLength,
+                   reader.names->instruments[instrumentIndex]);
     SeekTo(reader, Position(reader) + NameAndTypeBytes);
     std::uint16_t sampleCount = ReadU16(reader);
     if (sampleCount > MaxSamplesPerInstrument)
@@ -94,6 +103,9 @@ std::uint8_t ReadInstrument(XmReader& reader, Instrument* instrument, SampleLoad
         if (!sample)
             return 0;
         instrument->samples[slot] = sample;
+        if (named)
+            ReadNameAt(reader, Position(reader) + SampleNameOffset, NameLength,
+                       reader.names->samples[instrumentIndex][slot]);
         byteLengths[slot] = ReadSampleHeader(reader, sample);
     }
     for (int slot = 0; slot < sampleCount; ++slot) {
@@ -103,3 +115,5 @@ std::uint8_t ReadInstrument(XmReader& reader, Instrument* instrument, SampleLoad
     }
     return 1;
 }
+
+} // namespace kavrin

@@ -6,7 +6,11 @@
 
 #include <cstdint>
 
+namespace kavrin {
+
 // Reads the instrument that starts at the stream's position into instrument. Returns 0 for an
 // instrument with more than 16 samples and when memory runs out.
 std::uint8_t ReadInstrument(XmReader& reader, Instrument* instrument, SampleLoader sampleLoader,
                             int instrumentIndex);
+
+} // namespace kavrin

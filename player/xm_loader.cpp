@@ -1,6 +1,7 @@
 #include "player/xm_loader.h"
 
 #include "player/engine.h"
+#include "player/module_names.h"
 #include "player/music_channel.h"
 #include "player/xm_instrument.h"
 #include "player/xm_reader.h"
@@ -9,10 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace kavrin {
+
 namespace {
 
 constexpr char Signature[] = "Extended Module: ";
 constexpr int SignatureLength = sizeof(Signature) - 1;
+constexpr int TitleOffset = 17;
+constexpr int TitleLength = 20;
 constexpr int HeaderSizeOffset = 60;
 constexpr std::uint16_t DefaultBpm = 125;
 constexpr int MaxPatterns = 256;
@@ -163,10 +168,13 @@ std::uint8_t ReadInstruments(XmReader& reader, Song* song, const StoredCounts& s
 
 } // namespace
 
-std::uint8_t ParseXm(Song* song, ModuleStream* stream) {
+std::uint8_t ParseXm(Song* song, ModuleStream* stream, ModuleNames* names) {
     XmReader reader = XmReaderOpen(stream);
+    reader.names = names;
     if (!HasSignature(reader))
         return 0;
+    if (names != nullptr)
+        ReadNameAt(reader, TitleOffset, TitleLength, names->title);
     song->tickCallback = SongTick;
     song->initialGlobalVolume = 64;
     StoredCounts stored = ReadSongHeader(reader, song);
@@ -175,3 +183,5 @@ std::uint8_t ParseXm(Song* song, ModuleStream* stream) {
     CountReferencedPatterns(song);
     return ReadPatterns(reader, song, stored) && ReadInstruments(reader, song, stored);
 }
+
+} // namespace kavrin

@@ -28,7 +28,13 @@
 
 #include <cstdint>
 
+namespace kavrin {
+
+struct ModuleNames;
 struct ModuleStream;
 
-// Returns 1 on success, 0 on failure; on failure the Song may be partly filled.
-std::uint8_t ParseXm(Song* song, ModuleStream* stream);
+// Returns 1 on success, 0 on failure; on failure the Song may be partly filled. When names is
+// not null, the module's names are noted in it as well.
+std::uint8_t ParseXm(Song* song, ModuleStream* stream, ModuleNames* names = nullptr);
+
+} // namespace kavrin

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace kavrin {
+
 namespace {
 
 enum : std::uint8_t { FromStart = 0, ToEnd = 2 };
@@ -53,3 +55,5 @@ void SeekTo(XmReader& reader, std::int64_t target) {
     target = std::clamp<std::int64_t>(target, 0, reader.fileSize);
     ModuleStreamSeek(reader.stream, static_cast<std::int32_t>(target), FromStart);
 }
+
+} // namespace kavrin

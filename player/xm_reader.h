@@ -5,11 +5,15 @@
 
 #include <cstdint>
 
+namespace kavrin {
+
+struct ModuleNames;
 struct ModuleStream;
 
 struct XmReader {
     ModuleStream* stream;
     std::int64_t fileSize;
+    ModuleNames* names = nullptr; // where the loader notes the names, when it is asked to
 };
 
 // Measures the file and rewinds the stream to its start.
@@ -26,3 +30,5 @@ std::int64_t BytesLeft(XmReader& reader);
 
 // Moves to target, kept inside the file.
 void SeekTo(XmReader& reader, std::int64_t target);
+
+} // namespace kavrin

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstdlib>
 
+namespace kavrin {
+
 // 16-bit sample data is used as the file stores it: little-endian, like every target.
 static_assert(std::endian::native == std::endian::little);
 
@@ -120,3 +122,5 @@ std::uint8_t ReadSampleData(XmReader& reader, Sample* sample, std::uint32_t file
     SeekTo(reader, dataStart + bytesInFile);
     return 1;
 }
+
+} // namespace kavrin

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace kavrin {
+
 // Reads the header into sample and returns the length of its data in the file, in bytes.
 std::uint32_t ReadSampleHeader(XmReader& reader, Sample* sample);
 
@@ -14,3 +16,5 @@ std::uint32_t ReadSampleHeader(XmReader& reader, Sample* sample);
 // the stream) and leaves the stream right behind it. Returns 0 when memory runs out.
 std::uint8_t ReadSampleData(XmReader& reader, Sample* sample, std::uint32_t fileByteLength,
                             SampleLoader sampleLoader, int instrumentIndex, int slotIndex);
+
+} // namespace kavrin

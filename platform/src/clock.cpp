@@ -1,12 +1,14 @@
 // Which clock is in use, real time, and the calls that read whichever it is.
 #include "clock.h"
 
+#include "faults.h"
 #include "platform/clock.h"
 #include "virtual_clock.h"
 
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <system_error>
 
 namespace {
 
@@ -24,6 +26,15 @@ std::shared_ptr<platform::VirtualClock> CurrentVirtualClock() {
 std::uint64_t RealNow() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Asks the system for a thread. It refuses (a process or pid limit, no memory for a stack) with
+// std::system_error, as a test may make it do.
+template <typename Body> std::thread StartSystemThread(Body body) {
+    if (platform::CallFails("CreateThread"))
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                "thread refused");
+    return std::thread(std::move(body));
 }
 
 // Waits on the virtual clock as the calling thread is known to it.
@@ -47,6 +58,10 @@ void UseVirtualClock(DWORD startTick) {
     enrolledIn = clock.get();
     std::lock_guard lock(clockMutex);
     virtualClock = std::move(clock);
+}
+
+bool ClockIsVirtual() {
+    return CurrentVirtualClock() != nullptr;
 }
 
 std::uint64_t ClockNow() {
@@ -82,13 +97,20 @@ std::thread StartClockedThread(std::function<void()> body) {
     auto clock = CurrentVirtualClock();
     if (clock)
         clock->Enrol();
-    return std::thread([clock, body = std::move(body)] {
-        enrolledIn = clock.get();
-        body();
+    try {
+        return StartSystemThread([clock, body = std::move(body)] {
+            enrolledIn = clock.get();
+            body();
+            if (clock)
+                clock->Leave();
+            enrolledIn = nullptr;
+        });
+    } catch (const std::system_error&) {
+        // The clock must not wait for a thread that never runs.
         if (clock)
             clock->Leave();
-        enrolledIn = nullptr;
-    });
+        throw;
+    }
 }
 
 } // namespace platform

@@ -7,6 +7,9 @@
 
 namespace platform {
 
+// Whether a virtual clock is in use rather than real time.
+bool ClockIsVirtual();
+
 // Milliseconds; GetTickCount is the low 32 bits. Never waits.
 std::uint64_t ClockNow();
 
@@ -20,7 +23,7 @@ void ClockWaitForNextTick();
 void ClockWaitElsewhere(const std::function<void()>& wait);
 
 // Starts a thread that the virtual clock (if in use) knows of from before it starts until it
-// ends, so the clock cannot run ahead of it.
+// ends, so the clock cannot run ahead of it. Throws std::system_error when the system refuses.
 std::thread StartClockedThread(std::function<void()> body);
 
 } // namespace platform

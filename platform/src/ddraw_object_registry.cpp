@@ -10,7 +10,8 @@
 namespace {
 
 struct Registry {
-    std::vector<platform::ddraw::TrackedObject*> objects; // alive and destroyed shells
+    std::vector<platform::ddraw::TrackedObject*> objects; // alive, and destroyed shells if kept
+    bool keepShells = false; // while tests check: released objects stay to be counted
     std::vector<std::string> destroyed;
     int doubleReleases = 0;
     int usesAfterRelease = 0;
@@ -43,9 +44,10 @@ ULONG TrackedObject::ReleaseObject() {
         ++TheRegistry().doubleReleases;
         return 0;
     }
-    if (--references == 0)
-        DestroyNow();
-    return references;
+    const ULONG left = --references;
+    if (left == 0)
+        DestroyNow(); // may free this object
+    return left;
 }
 
 void TrackedObject::DestroyNow() {
@@ -53,8 +55,14 @@ void TrackedObject::DestroyNow() {
         return;
     alive = false;
     references = 0;
-    TheRegistry().destroyed.push_back(label);
+    Registry& registry = TheRegistry();
+    if (registry.keepShells)
+        registry.destroyed.push_back(label);
     Destroy();
+    if (registry.keepShells)
+        return;
+    std::erase(registry.objects, this);
+    delete this;
 }
 
 HRESULT TrackedObject::BeginCall(const char* call) const {
@@ -102,16 +110,29 @@ int UsesAfterRelease() {
     return TheRegistry().usesAfterRelease;
 }
 
-void ResetDirectDrawChecks() {
+namespace {
+
+void ForgetReleasedObjects(bool keepShellsFromNow) {
     Registry& registry = TheRegistry();
     auto dead = std::stable_partition(registry.objects.begin(), registry.objects.end(),
                                       [](auto* object) { return object->Alive(); });
     for (auto it = dead; it != registry.objects.end(); ++it)
         delete *it;
     registry.objects.erase(dead, registry.objects.end());
+    registry.keepShells = keepShellsFromNow;
     registry.destroyed.clear();
     registry.doubleReleases = 0;
     registry.usesAfterRelease = 0;
+}
+
+} // namespace
+
+void ResetDirectDrawChecks() {
+    ForgetReleasedObjects(true);
+}
+
+void EndDirectDrawChecks() {
+    ForgetReleasedObjects(false);
 }
 
 } // namespace platform::testing

@@ -1,5 +1,5 @@
-// Thread priorities, as far as the system allows a program without privileges: on Linux through
-// the scheduler; the Windows build of the stand-in (the recorder's, on a virtual clock) keeps them.
+// Thread priorities, as far as the system allows the program: on Linux through the scheduler;
+// the Windows build of the stand-in (the recorder's, on a virtual clock) keeps them.
 #pragma once
 
 #include <pthread.h>
@@ -10,9 +10,11 @@ namespace platform {
 // The calling thread's id, as the system numbers threads.
 pid_t CurrentThreadId();
 
-// Time-critical: the lowest real-time priority (above every ordinary thread) where the limits
-// allow one, else the lowest nice value they allow, else nothing. Never fails.
-void RaiseToTimeCritical(pthread_t thread, pid_t threadId);
+// Time-critical: real time (first-in first-out, else round-robin) at the lowest real-time
+// priority, above every ordinary thread, where the system allows it; else the lowest nice value it
+// allows; else nothing. Never fails. When it falls short of real time and `report` is set, says
+// so on standard error, once in the process.
+void RaiseToTimeCritical(pthread_t thread, pid_t threadId, bool report);
 
 // Back to the ordinary policy at nice 0.
 void ReturnToNormalPriority(pthread_t thread, pid_t threadId);

@@ -12,7 +12,7 @@ pid_t CurrentThreadId() {
 
 // The recorder runs on a virtual clock, where no thread waits on a deadline: priorities change
 // nothing it makes.
-void RaiseToTimeCritical(pthread_t, pid_t) {}
+void RaiseToTimeCritical(pthread_t, pid_t, bool) {}
 
 void ReturnToNormalPriority(pthread_t, pid_t) {}
 

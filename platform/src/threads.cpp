@@ -1,7 +1,6 @@
 // CreateThread and the calls on its handles. Threads run on the platform's clock: the virtual
 // clock knows of each from its creation to its end.
 #include "clock.h"
-#include "faults.h"
 #include "platform/win32.h"
 #include "thread_priority.h"
 
@@ -9,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -51,15 +51,20 @@ std::shared_ptr<ThreadObject> Find(HANDLE handle) {
 
 HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE start,
                            LPVOID parameter, DWORD creationFlags, LPDWORD threadId) {
-    if (start == nullptr || creationFlags != 0 || platform::CallFails("CreateThread"))
+    if (start == nullptr || creationFlags != 0)
         return nullptr;
     auto object = std::make_shared<ThreadObject>();
-    object->thread = platform::StartClockedThread([object, start, parameter] {
-        object->threadId = platform::CurrentThreadId();
-        object->Signal(&ThreadObject::started);
-        start(parameter);
-        object->Signal(&ThreadObject::ended);
-    });
+    try {
+        object->thread = platform::StartClockedThread([object, start, parameter] {
+            object->threadId = platform::CurrentThreadId();
+            object->Signal(&ThreadObject::started);
+            start(parameter);
+            object->Signal(&ThreadObject::ended);
+        });
+    } catch (const std::system_error&) {
+        // The system refused a thread: NULL, as Windows says it.
+        return nullptr;
+    }
     // Waits for the thread's kernel id, so that its priority can be set at once.
     object->Await(&ThreadObject::started);
     if (threadId != nullptr)
@@ -75,8 +80,10 @@ BOOL WINAPI SetThreadPriority(HANDLE handle, int priority) {
     if (!object ||
         (priority != THREAD_PRIORITY_NORMAL && priority != THREAD_PRIORITY_TIME_CRITICAL))
         return FALSE;
+    // On the virtual clock no thread races real time: a priority that falls short goes unsaid.
     if (priority == THREAD_PRIORITY_TIME_CRITICAL)
-        platform::RaiseToTimeCritical(object->thread.native_handle(), object->threadId);
+        platform::RaiseToTimeCritical(object->thread.native_handle(), object->threadId,
+                                      !platform::ClockIsVirtual());
     else
         platform::ReturnToNormalPriority(object->thread.native_handle(), object->threadId);
     return TRUE;

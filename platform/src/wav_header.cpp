@@ -17,8 +17,7 @@ namespace platform {
 std::array<std::uint8_t, WavHeaderBytes> WavHeader(std::uint32_t rate, std::uint16_t channels,
                                                    std::uint64_t dataBytes) {
     const std::uint32_t frameBytes = 2u * channels;
-    const auto size =
-        static_cast<std::uint32_t>(std::min<std::uint64_t>(dataBytes, UINT32_MAX - WavHeaderBytes));
+    const auto size = static_cast<std::uint32_t>(std::min(dataBytes, MaxWavDataBytes));
     std::array<std::uint8_t, WavHeaderBytes> header{};
     std::uint8_t* at = header.data();
     std::memcpy(at, "RIFF", 4);

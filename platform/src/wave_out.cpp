@@ -6,9 +6,9 @@
 #include "platform/win32.h"
 #include "wave_mapper.h"
 
+#include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 
 namespace {
 
@@ -20,15 +20,17 @@ struct WaveOut {
     std::uint64_t playingBytes = 0; // its bytes times its loops
     bool counting = false;          // the device's count belongs to the position
     std::uint64_t positionBase = 0; // bytes of earlier headers since open or reset
+    bool closed = false;            // closed while a call on another thread waited for it
 };
 
+// A call holds its device until it returns, so a close on another thread cannot free it midway.
 std::mutex handlesMutex;
-std::set<WaveOut*> openDevices;
+std::map<HWAVEOUT, std::shared_ptr<WaveOut>> openDevices;
 
-WaveOut* Find(HWAVEOUT handle) {
+std::shared_ptr<WaveOut> Find(HWAVEOUT handle) {
     std::lock_guard lock(handlesMutex);
-    auto* waveOut = reinterpret_cast<WaveOut*>(handle);
-    return openDevices.contains(waveOut) ? waveOut : nullptr;
+    auto found = openDevices.find(handle);
+    return found != openDevices.end() ? found->second : nullptr;
 }
 
 bool IsSupported(const WAVEFORMATEX& format) {
@@ -76,20 +78,20 @@ void Start(WaveOut& waveOut, WAVEHDR& header) {
 
 // Runs `call` on the open device with its lock held and its header brought up to date.
 template <typename Call> MMRESULT OnDevice(HWAVEOUT handle, Call call) {
-    WaveOut* waveOut = Find(handle);
+    std::shared_ptr<WaveOut> waveOut = Find(handle);
     if (waveOut == nullptr)
         return MMSYSERR_INVALHANDLE;
     std::lock_guard lock(waveOut->mutex);
+    if (waveOut->closed)
+        return MMSYSERR_INVALHANDLE;
     Refresh(*waveOut);
     return call(*waveOut);
 }
 
-void Forget(WaveOut* waveOut) {
-    {
-        std::lock_guard lock(handlesMutex);
-        openDevices.erase(waveOut);
-    }
-    delete waveOut;
+// The handle goes at once; the device's memory goes with the last call that holds it.
+void Forget(HWAVEOUT handle) {
+    std::lock_guard lock(handlesMutex);
+    openDevices.erase(handle);
 }
 
 } // namespace
@@ -110,25 +112,24 @@ MMRESULT WINAPI waveOutOpen(LPHWAVEOUT handle, UINT deviceId, LPCWAVEFORMATEX fo
     platform::OpenWaveDevice opened = platform::OpenMappedWaveDevice(wanted);
     if (opened.device == nullptr)
         return MMSYSERR_NODRIVER;
-    auto waveOut = std::make_unique<WaveOut>();
+    auto waveOut = std::make_shared<WaveOut>();
     waveOut->opened = opened;
     waveOut->format = wanted;
+    *handle = reinterpret_cast<HWAVEOUT>(waveOut.get());
     std::lock_guard lock(handlesMutex);
-    openDevices.insert(waveOut.get());
-    *handle = reinterpret_cast<HWAVEOUT>(waveOut.release());
+    openDevices[*handle] = std::move(waveOut);
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT WINAPI waveOutClose(HWAVEOUT handle) {
-    MMRESULT result = OnDevice(handle, [](WaveOut& waveOut) -> MMRESULT {
+    return OnDevice(handle, [handle](WaveOut& waveOut) -> MMRESULT {
         if (waveOut.playing != nullptr)
             return WAVERR_STILLPLAYING;
         waveOut.opened.device->Close(waveOut.opened.state);
+        waveOut.closed = true;
+        Forget(handle);
         return MMSYSERR_NOERROR;
     });
-    if (result == MMSYSERR_NOERROR)
-        Forget(reinterpret_cast<WaveOut*>(handle));
-    return result;
 }
 
 MMRESULT WINAPI waveOutPrepareHeader(HWAVEOUT handle, LPWAVEHDR header, UINT headerSize) {

@@ -62,6 +62,7 @@ std::vector<FrameSummary> RunShow(int frames, DWORD startTick) {
         if (static_cast<int>(summaries.size()) == frames)
             PostMessageA(introWindow, WM_KEYDOWN, VK_ESCAPE, 0);
     };
+    platform::testing::ResetDirectDrawChecks();
     EXPECT_EQ(platform::RunWinMainHeadless(run), 0);
     // What the scroller's destructor does at the program's end; then nothing may be left.
     scroller.font.Release();

@@ -6,6 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -56,14 +65,93 @@ TEST_F(ThreadsTest, ACreatorsSleepEndsWhileTheThreadSleepsOn) {
 TEST_F(ThreadsTest, UnknownHandlesAndPrioritiesAndFaultsFail) {
     EXPECT_FALSE(SetThreadPriority(nullptr, THREAD_PRIORITY_TIME_CRITICAL));
     EXPECT_EQ(WaitForSingleObject(nullptr, 0), static_cast<DWORD>(WAIT_FAILED));
+    // The system refuses the thread; the clock does not wait for it either.
     platform::testing::FailCall("CreateThread");
     std::vector<DWORD> times;
     EXPECT_EQ(CreateThread(nullptr, 0, SleepThrice, &times, 0, nullptr), nullptr);
+    Sleep(10);
+    EXPECT_EQ(GetTickCount(), 1010u);
     HANDLE thread = CreateThread(nullptr, 0, SleepThrice, &times, 0, nullptr);
     EXPECT_FALSE(SetThreadPriority(thread, 7));
     EXPECT_TRUE(SetThreadPriority(thread, THREAD_PRIORITY_NORMAL));
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
+}
+
+DWORD WINAPI WaitForStop(LPVOID parameter) {
+    while (!*static_cast<std::atomic<bool>*>(parameter))
+        Sleep(1);
+    return 0;
+}
+
+struct PriorityCase {
+    const char* what;
+    bool privileged;  // root keeps its privileges, and real time is refused all the same
+    rlim_t niceLimit; // for a child without privileges
+    std::optional<int> expectedNice; // none: the nice value the creator has
+    const char* said;
+};
+
+// In a child process: raises two threads to time-critical, and ends with 0 if each reached the
+// nice value expected.
+[[noreturn]] void RaiseTwoThreads(const PriorityCase& c) {
+    if (c.privileged) {
+        platform::testing::FailEveryCall("pthread_setschedparam");
+    } else {
+        const rlimit noRealTime{0, 0};
+        const rlimit nice{c.niceLimit, c.niceLimit};
+        if (setrlimit(RLIMIT_RTPRIO, &noRealTime) != 0 || setrlimit(RLIMIT_NICE, &nice) != 0)
+            std::_Exit(2);
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            std::_Exit(2);
+    }
+    const int expectedNice = c.expectedNice.value_or(getpriority(PRIO_PROCESS, 0));
+    std::atomic<bool> stop{false};
+    bool allReached = true;
+    for (int i = 0; i < 2; ++i) {
+        DWORD threadId = 0;
+        HANDLE thread = CreateThread(nullptr, 0, WaitForStop, &stop, 0, &threadId);
+        if (!SetThreadPriority(thread, THREAD_PRIORITY_TIME_CRITICAL))
+            std::_Exit(3);
+        allReached = allReached && getpriority(PRIO_PROCESS, threadId) == expectedNice;
+        stop = true;
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+        stop = false;
+    }
+    std::_Exit(allReached ? 0 : 1);
+}
+
+// Whether this process may set its nice limit to `limit` (root may, where the system lets it).
+bool MaySetNiceLimit(rlim_t limit) {
+    pid_t child = fork();
+    if (child == 0) {
+        const rlimit nice{limit, limit};
+        _exit(setrlimit(RLIMIT_NICE, &nice) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// Where real time is refused the thread gets the lowest nice value allowed, or stays as it is;
+// either way the call succeeds and says what it got, once, on standard error.
+TEST(ThreadPriority, WithoutRealTimeTheLowestNiceAllowedIsTakenAndSaidOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const PriorityCase cases[] = {
+        {"privileged", true, 0, -20, "nice -20"},
+        {"no nice value allowed", false, 0, std::nullopt, "an ordinary priority"},
+        {"nice down to -10 allowed", false, 30, -10, "nice -10"},
+    };
+    for (const PriorityCase& c : cases) {
+        if ((c.privileged && getuid() != 0) || (c.niceLimit > 0 && !MaySetNiceLimit(c.niceLimit))) {
+            std::printf("not tried here: %s\n", c.what);
+            continue;
+        }
+        const std::string said = std::string("^[^\n]*: no real-time priority allowed; ") +
+                                 "the time-critical thread runs at " + c.said + "\n$";
+        EXPECT_EXIT(RaiseTwoThreads(c), ::testing::ExitedWithCode(0), said) << c.what;
+    }
 }
 
 } // namespace

@@ -10,12 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <numeric>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -185,6 +187,31 @@ std::uint32_t U32At(const std::vector<char>& bytes, std::size_t offset) {
     for (int i = 3; i >= 0; --i)
         value = value << 8 | static_cast<std::uint8_t>(bytes.at(offset + i));
     return value;
+}
+
+// A handle closed while another thread asks for its position: that thread gets either the
+// position or "invalid handle", and never reaches a device already freed. The sanitizers catch
+// a call that does.
+TEST_F(WaveOutTest, AHandleClosedWhileAnotherThreadQueriesItIsRefusedThere) {
+    for (int round = 0; round < 200; ++round) {
+        ASSERT_EQ(Open(), MMSYSERR_NOERROR);
+        std::atomic<bool> asking{false};
+        std::thread prober([&, handle = device] {
+            MMTIME time{};
+            time.wType = TIME_BYTES;
+            asking = true;
+            MMRESULT result;
+            do
+                result = waveOutGetPosition(handle, &time, sizeof time);
+            while (result == MMSYSERR_NOERROR);
+            EXPECT_EQ(result, MMSYSERR_INVALHANDLE);
+        });
+        while (!asking) {
+        }
+        EXPECT_EQ(waveOutClose(device), MMSYSERR_NOERROR);
+        prober.join();
+        device = nullptr;
+    }
 }
 
 TEST_F(WaveOutTest, TheCaptureDeviceWritesWhatItPlays) {

@@ -14,6 +14,8 @@
 #include <iterator>
 #include <vector>
 
+using namespace kavrin;
+
 namespace {
 
 using namespace testsupport;

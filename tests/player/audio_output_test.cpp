@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+using namespace kavrin;
+
 namespace {
 
 using namespace testsupport;
@@ -205,6 +207,24 @@ TEST_F(AudioOutputTest, ThePlayPositionStaysRightAcrossTheWrapOfTheDevicesCounte
     // The 32-bit reading alone names another block: 2^32 bytes is no whole number of buffers.
     EXPECT_NE(PlayBlockAt(afterWrap / 4), PlayBlockAt(static_cast<DWORD>(afterWrap) / 4));
     EXPECT_EQ(PlayBlockAt(afterWrap / 4), static_cast<std::int32_t>(afterWrap / 4 % 88400 / 884));
+}
+
+TEST_F(AudioOutputTest, APositionThatGoesBackIsADeviceCountingAgainNotAStepForward) {
+    ASSERT_EQ(SoundInit(44100, 0), 1);
+    EXPECT_EQ(ExtendPosition(0x1'0000'1000, 0x800), 0x800u);
+    EXPECT_EQ(ExtendPosition(5000, 0), 0u);
+    EXPECT_EQ(ExtendPosition(5000, 5000u + 0x7FFF'FFFFu), 5000u + 0x7FFF'FFFFull);
+
+    // A reset while the Song plays: the device stops and counts from 0 again, and the fill
+    // thread renders nothing more.
+    OwnedSong song = CountingSong();
+    ASSERT_EQ(SongPlay(song.get()), 1);
+    Sleep(302); // between two polls: the fill thread waits in its sleep
+    waveOutReset(waveOut);
+    const int ticksAtReset = ticks;
+    Sleep(200);
+    EXPECT_EQ(SongStop(song.get()), 1);
+    EXPECT_EQ(ticks, ticksAtReset);
 }
 
 TEST_F(AudioOutputTest, ASecondSongStopReleasesNothingAndDoesNotWait) {

@@ -1,5 +1,6 @@
 // Every real module of the corpus loads with the counts its header and instruments give, and
 // plays for 30 seconds with sound in every second after the first.
+#include "player/song_memory.h"
 #include "tests/support/memory_module.h"
 #include "tests/support/song_limits.h"
 #include "tests/support/song_playback.h"
@@ -15,6 +16,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+using namespace kavrin;
 
 namespace {
 

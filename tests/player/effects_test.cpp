@@ -7,6 +7,8 @@
 #include <tuple>
 #include <vector>
 
+using namespace kavrin;
+
 namespace {
 
 constexpr std::uint8_t NoteC4 = 49; // sounds as realNote 48: linear period 4608, Amiga 1712

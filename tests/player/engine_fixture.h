@@ -13,6 +13,8 @@
 
 #include <vector>
 
+using namespace kavrin;
+
 class EngineTest : public ::testing::Test {
   protected:
     static constexpr int SampleFrames = 1024;

@@ -2,11 +2,14 @@
 
 #include "player/effects.h"
 #include "player/periods.h"
+#include "player/song_memory.h"
 
 #include <random>
 #include <tuple>
 #include <utility>
 #include <vector>
+
+using namespace kavrin;
 
 namespace {
 

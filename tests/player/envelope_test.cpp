@@ -6,6 +6,8 @@
 #include <tuple>
 #include <vector>
 
+using namespace kavrin;
+
 namespace {
 
 Instrument VolumeEnvelopeOf(std::initializer_list<EnvelopePoint> points,

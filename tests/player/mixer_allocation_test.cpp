@@ -1,6 +1,7 @@
 // The mixer runs on the time-critical fill thread and must not allocate. This program links
 // counting allocation functions and mixes every kind of voice.
 #include "player/mixer.h"
+#include "player/song_memory.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/mixer_voices.h"
 #include "tests/support/song_builder.h"
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+
+using namespace kavrin;
 
 namespace {
 

@@ -1,11 +1,21 @@
 #include "player/mixer.h"
+#include "player/song_memory.h"
 #include "tests/support/mixer_voices.h"
 #include "tests/support/song_builder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+using namespace kavrin;
 
 namespace {
 
@@ -155,6 +165,43 @@ TEST_F(MixerTest, PingPongTurningAtLoopStartZeroStaysInsideTheData) {
     EXPECT_EQ(Left(Mix(7)), (std::vector<float>{3000, 2000, 1000, 2000, 3000, 4000, 4000}));
     EXPECT_EQ(voice.direction, 2);
 }
+
+#if defined(__linux__) && UINTPTR_MAX > 0xFFFFFFFF
+// A ping-pong loop ending at frame 2^30 (a sample of 2 GiB, mapped but never written outside
+// the loop) plays as the same loop placed at the sample's start. It needs a 64-bit address space
+// and memory mapped on demand.
+TEST_F(MixerTest, PingPongLoopsFarIntoAHugeSampleTurnAsNearItsStart) {
+    constexpr std::uint32_t LoopStart = (1u << 30) - 4;
+    constexpr std::size_t Values = LoopStart + 4 + 8;
+    void* mapped = mmap(nullptr, Values * sizeof(std::int16_t), PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    auto* data = static_cast<std::int16_t*>(mapped);
+    const std::int16_t loop[] = {100, 200, 300, 400, 400}; // the guard copies the last frame
+    std::copy(std::begin(loop), std::end(loop), data + LoopStart);
+    Sample huge{};
+    huge.data = data;
+    huge.length = LoopStart + 4;
+    huge.loopStart = LoopStart;
+    huge.loopLength = 4;
+    huge.loopMode = PingPongLoop;
+    Sample* near = Keep({.frames = {100, 200, 300, 400},
+                         .loopMode = PingPongLoop,
+                         .loopStart = 0,
+                         .loopLength = 4});
+
+    for (double step : {1.0, 0.75, 5.5}) {
+        MixerVoice& far = PlayVoice(0, &huge, step, 255, 0); // heard on the left
+        far.positionWhole = LoopStart;
+        PlayVoice(1, near, step, 0, 255); // on the right
+        const std::vector<float> mix = Mix(40);
+        EXPECT_EQ(Left(mix), Right(mix)) << step;
+        EXPECT_GE(far.positionWhole, static_cast<std::int32_t>(LoopStart) - 1) << step;
+        EXPECT_LT(far.positionWhole, static_cast<std::int32_t>(LoopStart) + 4) << step;
+    }
+    munmap(mapped, Values * sizeof(std::int16_t));
+}
+#endif
 
 TEST_F(MixerTest, LoopingVoicesStayInsideTheirLoop) {
     struct Case {

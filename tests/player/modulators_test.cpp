@@ -6,6 +6,8 @@
 #include <tuple>
 #include <vector>
 
+using namespace kavrin;
+
 namespace {
 
 TEST(VibratoSineTest, HoldsTheTruncatedHalfSineJustBelowPiOver64) {

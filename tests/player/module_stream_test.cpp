@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+using namespace kavrin;
+
 namespace {
 
 // Fake callbacks that record how they are called.

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <iterator>
 
+using namespace kavrin;
+
 namespace {
 
 const unsigned char trackBytes[] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};

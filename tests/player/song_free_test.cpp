@@ -1,7 +1,10 @@
 #include "player/song.h"
+#include "player/song_memory.h"
 #include "tests/support/song_builder.h"
 
 #include <gtest/gtest.h>
+
+using namespace kavrin;
 
 namespace {
 

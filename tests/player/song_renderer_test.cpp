@@ -4,6 +4,8 @@
 
 #include <vector>
 
+using namespace kavrin;
+
 namespace {
 
 class SongRendererTest : public EngineTest {

@@ -1,4 +1,5 @@
 // A module cut off anywhere loads or fails cleanly, and what loads keeps the Song's limits.
+#include "player/song_memory.h"
 #include "tests/support/memory_module.h"
 #include "tests/support/song_limits.h"
 
@@ -9,6 +10,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+using namespace kavrin;
 
 namespace {
 

@@ -7,6 +7,8 @@
 
 #include <tuple>
 
+using namespace kavrin;
+
 namespace {
 
 class VoiceUpdateTest : public ::testing::Test {

@@ -1,5 +1,6 @@
 // The XM loader on modules written byte by byte: the signature, the order table, packed cells,
 // sample headers and data, instrument headers and the SampleLoader path.
+#include "player/song_memory.h"
 #include "tests/support/memory_module.h"
 #include "tests/support/song_builder.h"
 #include "tests/support/xm_writer.h"
@@ -11,6 +12,8 @@
 #include <cctype>
 #include <cstdint>
 #include <vector>
+
+using namespace kavrin;
 
 namespace {
 

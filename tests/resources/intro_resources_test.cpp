@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+using namespace kavrin;
+
 namespace {
 
 struct BitmapSize {
@@ -23,9 +25,9 @@ TEST(IntroResources, EveryBitmapHasTheSizeTheShowDrawsItAt) {
     };
     for (const BitmapSize& expected : bitmaps) {
         SCOPED_TRACE(expected.id);
-        auto bitmap = static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr),
-                                                      MAKEINTRESOURCE(expected.id), IMAGE_BITMAP,
-                                                      0, 0, LR_CREATEDIBSECTION));
+        auto bitmap =
+            static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(expected.id),
+                                            IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
         ASSERT_NE(bitmap, nullptr);
         BITMAP record{};
         GetObjectA(bitmap, sizeof record, &record);

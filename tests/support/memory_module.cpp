@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+using namespace kavrin;
+
 namespace testsupport {
 
 namespace {

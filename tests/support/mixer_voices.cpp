@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace kavrin;
+
 namespace testsupport {
 
 void ResetVoices() {

@@ -7,6 +7,8 @@
 
 namespace testsupport {
 
+using namespace kavrin;
+
 // Clears all voices as opening the audio output does: no sample, every step 1.0.
 void ResetVoices();
 

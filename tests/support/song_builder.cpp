@@ -1,7 +1,10 @@
 #include "tests/support/song_builder.h"
+#include "player/song_memory.h"
 
 #include <cstdlib>
 #include <cstring>
+
+using namespace kavrin;
 
 namespace testsupport {
 

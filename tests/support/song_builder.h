@@ -10,12 +10,15 @@
 #pragma once
 
 #include "player/song.h"
+#include "player/song_memory.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace testsupport {
+
+using namespace kavrin;
 
 struct SampleSetup {
     std::vector<std::int16_t> frames{};

@@ -2,6 +2,9 @@
 
 #include "player/engine.h"
 #include "player/music_channel.h"
+#include "player/song_memory.h"
+
+using namespace kavrin;
 
 namespace testsupport {
 

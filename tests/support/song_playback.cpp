@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <iterator>
 
+using namespace kavrin;
+
 namespace testsupport {
 
 namespace {
@@ -16,9 +18,9 @@ constexpr std::int32_t BlockFrames = 884;
 
 } // namespace
 
-std::vector<std::int16_t> RenderSongFrames(Song* song, std::int32_t frameCount) {
-    outputRate = PlaybackRate;
-    rampLength = PlaybackRate * 128 / 44100;
+std::vector<std::int16_t> RenderSongFrames(Song* song, std::int32_t frameCount, std::int32_t rate) {
+    outputRate = rate;
+    rampLength = rate * 128 / 44100;
     rampStep = 1.0f / static_cast<float>(rampLength);
     // No voice may still point at the samples of a song played before.
     std::fill(std::begin(voices), std::end(voices), MixerVoice{});

@@ -1,15 +1,15 @@
-// Rendering to WAV: exactly the frames asked for, the bytes the player renders block after block
-// from the first, and a complete file for every module of the corpus.
+// Rendering to WAV: exactly the frames asked for, the bytes the player renders through the device
+// block after block from the first, and a complete file for every module of the corpus.
 #include "platform/clock.h"
 #include "platform/wave_output.h"
 #include "player/audio_output.h"
+#include "player/kavrin_player.h"
 #include "player/player.h"
 #include "tests/support/memory_module.h"
 #include "tests/support/xm_writer.h"
 #include "tests/xmplay/wav_bytes.h"
 #include "tools/xmplay/module_file.h"
 #include "tools/xmplay/render_to_wav.h"
-#include "tools/xmplay/song_tracker.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,8 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+
+using namespace kavrin;
 
 namespace {
 
@@ -31,10 +33,17 @@ std::filesystem::path TempWav(const std::string& name) {
     return std::filesystem::temp_directory_path() / ("xmplay_test_" + name + ".wav");
 }
 
-OwnedSong LoadCorpusModule(const std::string& name, ModuleBytes& bytes) {
-    bytes = std::get<ModuleBytes>(ReadModuleFile(std::string(CORPUS_DIR) + "/" + name));
-    ServeModuleBytes(bytes);
-    return OwnedSong(SongLoad(name.c_str(), nullptr));
+struct HostSongDeleter {
+    void operator()(kavrin_song* song) const { kavrin_free(song); }
+};
+using HostSong = std::unique_ptr<kavrin_song, HostSongDeleter>;
+
+HostSong LoadHostSong(const std::vector<std::uint8_t>& bytes) {
+    return HostSong(kavrin_load_memory(bytes.data(), bytes.size(), nullptr));
+}
+
+HostSong LoadCorpusModule(const std::string& name) {
+    return HostSong(kavrin_load_file((std::string(CORPUS_DIR) + "/" + name).c_str(), nullptr));
 }
 
 // The header of a 16-bit stereo file of frameCount frames at rate Hz.
@@ -54,7 +63,7 @@ void ExpectWavHeader(const std::vector<std::uint8_t>& wav, std::int32_t rate,
     EXPECT_EQ(wav.size(), HeaderBytes + frameCount * 4);
 }
 
-const RenderProgress NoProgress = [](std::int64_t, const RowPosition&) {};
+const RenderProgress NoProgress = [](std::int64_t, const kavrin_position&) {};
 
 // Exactly frameCount frames, the song's end or not.
 RenderLength Frames(std::int64_t frameCount) {
@@ -77,11 +86,15 @@ std::vector<std::int16_t> PlayerFirstBuffer(Song* song, std::int32_t rate) {
 }
 
 TEST(RenderToWav, WritesTheFramesThePlayerRendersBlockAfterBlock) {
-    ModuleBytes bytes;
-    OwnedSong song = LoadCorpusModule("song1.xm", bytes);
+    ModuleBytes bytes =
+        std::get<ModuleBytes>(ReadModuleFile(std::string(CORPUS_DIR) + "/song1.xm"));
+    ServeModuleBytes(bytes);
+    OwnedSong played(SongLoad("song1.xm", nullptr));
+    HostSong song = LoadCorpusModule("song1.xm");
+    ASSERT_NE(played, nullptr);
     ASSERT_NE(song, nullptr);
     for (std::int32_t rate : {Rate, 22050}) {
-        std::vector<std::int16_t> reference = PlayerFirstBuffer(song.get(), rate);
+        std::vector<std::int16_t> reference = PlayerFirstBuffer(played.get(), rate);
         // Not a whole number of blocks.
         const std::int64_t frames = std::int64_t(reference.size() / 2) - 123;
         const auto path = TempWav("reference");
@@ -97,7 +110,7 @@ TEST(RenderToWav, WritesTheFramesThePlayerRendersBlockAfterBlock) {
 }
 
 TEST(RenderToWav, HoldsExactlyTheFramesAskedForAtAnyRate) {
-    OwnedSong song = LoadXm(WriteXm(XmModule{}));
+    HostSong song = LoadHostSong(WriteXm(XmModule{}));
     ASSERT_NE(song, nullptr);
     const auto path = TempWav("rates");
     for (std::int32_t rate : {8000, 22050, 44100, 48000, 192000}) {
@@ -112,17 +125,17 @@ TEST(RenderToWav, HoldsExactlyTheFramesAskedForAtAnyRate) {
 }
 
 TEST(RenderToWav, ReportsProgressAfterEachBlock) {
-    OwnedSong song = LoadXm(WriteXm(XmModule{}));
+    HostSong song = LoadHostSong(WriteXm(XmModule{}));
     std::vector<std::int64_t> reported;
     const auto path = TempWav("progress");
     RenderToWav(song.get(), Rate, Frames(2000), path,
-                [&](std::int64_t n, const RowPosition&) { reported.push_back(n); });
-    EXPECT_EQ(reported, (std::vector<std::int64_t>{884, 1768, 2000}));
+                [&](std::int64_t n, const kavrin_position&) { reported.push_back(n); });
+    EXPECT_EQ(reported, (std::vector<std::int64_t>{1024, 2000}));
     std::filesystem::remove(path);
 }
 
 TEST(RenderToWav, FailsWhenTheFileCannotBeCreated) {
-    OwnedSong song = LoadXm(WriteXm(XmModule{}));
+    HostSong song = LoadHostSong(WriteXm(XmModule{}));
     EXPECT_EQ(RenderToWav(song.get(), Rate, Frames(10), "/nonexistent-dir/out.wav", NoProgress),
               RenderResult::CannotCreate);
 }
@@ -141,17 +154,15 @@ class CorpusRender : public ::testing::TestWithParam<std::string> {};
 
 // The song's end as rendering finds it is where following the song without the mixer finds it.
 TEST_P(CorpusRender, RendersTheWholeSong) {
-    ModuleBytes bytes;
-    OwnedSong song = LoadCorpusModule(GetParam(), bytes);
+    HostSong song = LoadCorpusModule(GetParam());
     ASSERT_NE(song, nullptr);
-    SetOutputFormat(Rate);
-    std::optional<std::int64_t> end = MeasureSong(song.get(), std::int64_t{3600} * Rate);
-    ASSERT_TRUE(end);
-    EXPECT_GT(*end, Rate);
+    std::int64_t end = 0;
+    ASSERT_EQ(kavrin_song_length(song.get(), Rate, 3600, &end), KAVRIN_OK);
+    EXPECT_GT(end, Rate);
     const auto path = TempWav(GetParam());
     RenderLength wholeSong{.frameLimit = std::int64_t{3600} * Rate, .stopAtSongEnd = true};
     ASSERT_EQ(RenderToWav(song.get(), Rate, wholeSong, path, NoProgress), RenderResult::Done);
-    ExpectWavHeader(ReadBytes(path), Rate, *end);
+    ExpectWavHeader(ReadBytes(path), Rate, end);
     std::filesystem::remove(path);
 }
 

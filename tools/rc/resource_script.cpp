@@ -35,8 +35,10 @@ bool SameId(const ResourceId& a, const ResourceId& b) {
 
 class ScriptParser {
   public:
-    ScriptParser(const std::string& source, const std::filesystem::path& scriptPath)
-        : lexer(source, scriptPath.filename().string()), folder(scriptPath.parent_path()) {}
+    ScriptParser(const std::string& source, const std::filesystem::path& scriptPath,
+                 const FileReader& readFile)
+        : lexer(source, scriptPath.filename().string()), folder(scriptPath.parent_path()),
+          readFile(readFile) {}
 
     CompiledScript Parse() {
         for (Token token = lexer.Next(); token.kind != TokenKind::End; token = lexer.Next()) {
@@ -104,7 +106,7 @@ class ScriptParser {
         if (unsupportedTypes.contains(keyword))
             Fail(typeToken.line, "resources of type " + keyword + " are not supported");
         std::filesystem::path path = folder / fileToken.text;
-        auto file = ReadWholeFile(path);
+        auto file = readFile(path);
         if (!file)
             Fail(fileToken.line, "cannot read " + path.string());
         result.filesRead.push_back(path);
@@ -155,13 +157,19 @@ class ScriptParser {
 
     ScriptLexer lexer;
     std::filesystem::path folder;
+    const FileReader& readFile;
     CompiledScript result;
 };
 
 } // namespace
 
 CompiledScript CompileScript(const std::string& source, const std::filesystem::path& scriptPath) {
-    return ScriptParser(source, scriptPath).Parse();
+    return CompileScript(source, scriptPath, ReadWholeFile);
+}
+
+CompiledScript CompileScript(const std::string& source, const std::filesystem::path& scriptPath,
+                             const FileReader& readFile) {
+    return ScriptParser(source, scriptPath, readFile).Parse();
 }
 
 } // namespace rc

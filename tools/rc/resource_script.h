@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,12 @@ struct CompiledScript {
     std::vector<std::filesystem::path> filesRead; // for the build's dependency list
 };
 
+// Reads a file the script names; empty when it cannot.
+using FileReader =
+    std::function<std::optional<std::vector<unsigned char>>(const std::filesystem::path&)>;
+
 CompiledScript CompileScript(const std::string& source, const std::filesystem::path& scriptPath);
+CompiledScript CompileScript(const std::string& source, const std::filesystem::path& scriptPath,
+                             const FileReader& readFile);
 
 } // namespace rc

@@ -4,7 +4,7 @@
 
 namespace xmplay {
 
-int Fail(ExitStatus status, const std::string& message) {
+int Fail(int status, const std::string& message) {
     std::fprintf(stderr, "xmplay: %s\n", message.c_str());
     return status;
 }

@@ -5,9 +5,10 @@
 
 namespace xmplay {
 
-enum ExitStatus { ExitDone = 0, ExitFailed = 1, ExitUsage = 2, ExitInterrupted = 130 };
+// A signal ends the program with 128 + its number (InterruptedStatus).
+enum ExitStatus { ExitDone = 0, ExitFailed = 1, ExitUsage = 2 };
 
 // Prints "xmplay: message" on standard error; returns status.
-int Fail(ExitStatus status, const std::string& message);
+int Fail(int status, const std::string& message);
 
 } // namespace xmplay

@@ -1,7 +1,7 @@
-// Plays a Song through the audio device with a one-line position display.
+// Plays a module through the audio device with a one-line position display.
 #pragma once
 
-#include "player/song.h"
+#include "tools/xmplay/module_file.h"
 #include "tools/xmplay/options.h"
 
 #include <cstdint>
@@ -9,8 +9,8 @@
 
 namespace xmplay {
 
-// Plays until stopFrame (never without one) or an interrupt; returns the exit status. The Song
-// is no longer played when it returns.
-int PlayLive(Song* song, const Options& options, std::optional<std::int64_t> stopFrame);
+// Plays the module until stopFrame (never without one) or an interrupt; returns the exit status.
+int PlayLive(const ModuleBytes& module, const Options& options,
+             std::optional<std::int64_t> stopFrame);
 
 } // namespace xmplay

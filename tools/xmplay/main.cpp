@@ -1,22 +1,21 @@
 // xmplay: plays an XM module through the audio device, or renders it to a WAV file.
-#include "player/audio_output.h"
-#include "player/player.h"
+#include "player/kavrin_player.h"
 #include "tools/xmplay/exit_status.h"
 #include "tools/xmplay/interrupt.h"
 #include "tools/xmplay/live_playback.h"
 #include "tools/xmplay/module_file.h"
-#include "tools/xmplay/module_header.h"
 #include "tools/xmplay/module_info.h"
 #include "tools/xmplay/options.h"
 #include "tools/xmplay/render_to_wav.h"
-#include "tools/xmplay/song_tracker.h"
 #include "tools/xmplay/status_line.h"
 #include "tools/xmplay/terminal_line.h"
 #include "tools/xmplay/wav_writer.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -25,12 +24,12 @@ namespace {
 using namespace xmplay;
 
 // The longest a song is followed to find its end: a day.
-constexpr std::int64_t MaxSearchSeconds = 86400;
+constexpr double MaxSearchSeconds = 86400;
 
 struct SongDeleter {
-    void operator()(Song* song) const { SongFreeData(song); }
+    void operator()(kavrin_song* song) const { kavrin_free(song); }
 };
-using SongPointer = std::unique_ptr<Song, SongDeleter>;
+using SongPointer = std::unique_ptr<kavrin_song, SongDeleter>;
 
 std::optional<std::int64_t> TimeLimit(const Options& options) {
     if (!options.seconds)
@@ -38,23 +37,43 @@ std::optional<std::int64_t> TimeLimit(const Options& options) {
     return std::llround(*options.seconds * options.rate);
 }
 
+// The frames before the song would repeat itself, when they can be found.
+std::optional<std::int64_t> SongLength(kavrin_song* song, const Options& options,
+                                       double maxSeconds) {
+    std::int64_t frames = 0;
+    if (kavrin_song_length(song, options.rate, maxSeconds, &frames) != KAVRIN_OK)
+        return std::nullopt;
+    return frames;
+}
+
 // Where live playback stops: the song's end unless it loops, cut to the time limit; nullopt:
 // never.
-std::optional<std::int64_t> LiveStopFrame(Song* song, const Options& options) {
+std::optional<std::int64_t> LiveStopFrame(kavrin_song* song, const Options& options) {
     std::optional<std::int64_t> limit = TimeLimit(options);
     if (options.loop)
         return limit;
-    std::int64_t searchFrames = limit.value_or(MaxSearchSeconds * options.rate);
-    return MeasureSong(song, searchFrames).value_or(searchFrames);
+    double searchSeconds = options.seconds.value_or(MaxSearchSeconds);
+    if (std::optional<std::int64_t> end = SongLength(song, options, searchSeconds))
+        return end;
+    if (!limit)
+        std::fputs("xmplay: the song's end is unknown: it plays until stopped\n", stderr);
+    return limit;
 }
 
-int PrintInfo(const ModuleBytes& bytes, Song* song, const Options& options) {
-    std::optional<std::int64_t> length = MeasureSong(song, MaxSearchSeconds * options.rate);
-    std::fputs(FormatModuleInfo(ModuleTitle(bytes), *song, length, options.rate).c_str(), stdout);
+// Writes text to standard output; a failed write (a full disk, a closed pipe) fails the program.
+int PrintOut(const std::string& text) {
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
+        return Fail(ExitFailed,
+                    std::string("cannot write to standard output: ") + std::strerror(errno));
     return ExitDone;
 }
 
-int Render(Song* song, const Options& options) {
+int PrintInfo(kavrin_song* song, const Options& options) {
+    std::optional<std::int64_t> length = SongLength(song, options, MaxSearchSeconds);
+    return PrintOut(FormatModuleInfo(song, length, options.rate));
+}
+
+int Render(kavrin_song* song, const Options& options) {
     std::optional<std::int64_t> limit = TimeLimit(options);
     if (limit && *limit > WavWriter::MaxFrames)
         return Fail(ExitUsage,
@@ -66,7 +85,8 @@ int Render(Song* song, const Options& options) {
                         .stopAtSongEnd = !options.loop};
     TerminalLine line(!options.quiet, TerminalLine::Streams::ErrorOnly);
     auto shown = std::chrono::steady_clock::now();
-    auto progress = [&](std::int64_t written, const RowPosition& row) {
+    int orders = kavrin_order_count(song);
+    auto progress = [&](std::int64_t written, const kavrin_position& position) {
         auto now = std::chrono::steady_clock::now();
         if (!line.Shown() || now - shown < std::chrono::milliseconds(100))
             return;
@@ -74,20 +94,29 @@ int Render(Song* song, const Options& options) {
         line.Show("rendering " + FormatPlayStatus({.frame = written,
                                                    .totalFrames = limit,
                                                    .rate = options.rate,
-                                                   .row = row,
-                                                   .songLength = song->songLength}));
+                                                   .row = position,
+                                                   .songLength = orders}));
     };
-    switch (RenderToWav(song, options.rate, length, options.outputPath, progress)) {
+    RenderResult result = RenderToWav(song, options.rate, length, options.outputPath, progress);
+    line.Close();
+    switch (result) {
     case RenderResult::Done:
         return ExitDone;
+    case RenderResult::CutAtLimit:
+        if (!limit)
+            std::fprintf(stderr, "xmplay: the song is cut after %s: a WAV file holds no more\n",
+                         FormatTime(length.frameLimit, options.rate).c_str());
+        return ExitDone;
     case RenderResult::Interrupted:
-        return ExitInterrupted;
+        return InterruptedStatus();
     case RenderResult::CannotCreate:
         return Fail(ExitFailed, "cannot create " + options.outputPath);
+    case RenderResult::Busy:
+        return Fail(ExitFailed, kavrin_result_text(KAVRIN_BUSY));
     case RenderResult::WriteFailed:
         break;
     }
-    return Fail(ExitFailed, "cannot write " + options.outputPath);
+    return Fail(ExitFailed, "cannot write " + options.outputPath + ": " + std::strerror(errno));
 }
 
 int Run(const Options& options) {
@@ -95,21 +124,21 @@ int Run(const Options& options) {
     if (auto* error = std::get_if<std::string>(&file))
         return Fail(ExitFailed, *error);
     const ModuleBytes& bytes = std::get<ModuleBytes>(file);
-    if (!HasXmSignature(bytes))
-        return Fail(ExitFailed, options.modulePath + " is not an XM module");
-    ServeModuleBytes(bytes);
-    SongPointer song(SongLoad(options.modulePath.c_str(), nullptr));
+    int result = KAVRIN_OK;
+    SongPointer song(kavrin_load_memory(bytes.data.get(), bytes.size, &result));
     if (!song)
-        return Fail(ExitFailed, options.modulePath + " is a damaged XM module");
+        return Fail(ExitFailed, LoadProblem(options.modulePath, result));
 
-    // Following the song needs the tick length at this rate.
-    SetOutputFormat(options.rate);
     if (options.info)
-        return PrintInfo(bytes, song.get(), options);
-    CatchInterrupts();
-    if (!options.outputPath.empty())
+        return PrintInfo(song.get(), options);
+    if (!options.outputPath.empty()) {
+        CatchInterrupts();
         return Render(song.get(), options);
-    return PlayLive(song.get(), options, LiveStopFrame(song.get(), options));
+    }
+    std::optional<std::int64_t> stopFrame = LiveStopFrame(song.get(), options);
+    song.reset();
+    CatchInterrupts();
+    return PlayLive(bytes, options, stopFrame);
 }
 
 } // namespace
@@ -119,10 +148,8 @@ int main(int argc, char** argv) {
     if (auto* error = std::get_if<UsageError>(&parsed))
         return Fail(ExitUsage, error->message);
     const Options& options = std::get<Options>(parsed);
-    if (options.help) {
-        std::fputs(UsageText().c_str(), stdout);
-        return ExitDone;
-    }
+    if (options.help)
+        return PrintOut(UsageText());
     if (options.loop && !options.seconds && !options.outputPath.empty())
         return Fail(ExitUsage, "--loop with --output needs --time");
     return Run(options);

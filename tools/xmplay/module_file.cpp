@@ -1,67 +1,36 @@
 #include "tools/xmplay/module_file.h"
 
-#include "player/player.h"
-#include "player/resource_file.h"
-
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <limits>
-#include <memory>
 
 namespace xmplay {
 
-namespace {
-
-// The player's streams count bytes in 32 bits.
-constexpr std::size_t MaxModuleBytes = std::numeric_limits<std::int32_t>::max();
-
-const ModuleBytes* servedBytes;
-
-void* OpenServedBytes(const char*) {
-    auto* file = static_cast<MemoryFile*>(std::calloc(1, sizeof(MemoryFile)));
-    if (file != nullptr) {
-        file->data = servedBytes->data();
-        file->size = static_cast<std::int32_t>(servedBytes->size());
+std::string LoadProblem(const std::string& path, int result) {
+    switch (result) {
+    case KAVRIN_CANNOT_OPEN:
+        return "cannot read " + path + ": " + std::strerror(errno);
+    case KAVRIN_NOT_XM:
+        return path + " is not an XM module";
+    case KAVRIN_TOO_LARGE:
+        return path + " is too large for a module";
+    case KAVRIN_DAMAGED:
+        return path + " is a damaged XM module";
+    default:
+        return path + ": " + kavrin_result_text(result);
     }
-    return file;
 }
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-std::string CannotRead(const std::string& path, int error) {
-    return "cannot read " + path + ": " + std::strerror(error);
-}
-
-} // namespace
 
 std::variant<ModuleBytes, std::string> ReadModuleFile(const std::string& path) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return CannotRead(path, errno);
+    int result = KAVRIN_OK;
     ModuleBytes bytes;
-    std::uint8_t chunk[65536];
-    for (;;) {
-        std::size_t count = std::fread(chunk, 1, sizeof chunk, file.get());
-        bytes.insert(bytes.end(), chunk, chunk + count);
-        if (bytes.size() > MaxModuleBytes)
-            return path + " is too large for a module";
-        if (count < sizeof chunk)
-            break;
-    }
-    // Reading a directory opens fine and fails here.
-    if (std::ferror(file.get()))
-        return CannotRead(path, errno);
+    bytes.data.reset(kavrin_read_file(path.c_str(), &bytes.size, &result));
+    if (!bytes.data)
+        return LoadProblem(path, result);
     return bytes;
 }
 
 void ServeModuleBytes(const ModuleBytes& bytes) {
-    servedBytes = &bytes;
-    // A MemoryFile over the bytes reads, seeks and closes like the resource-backed one.
-    SetFileCallbacks(OpenServedBytes, ResourceClose, ResourceRead, ResourceSeek, ResourceTell);
+    kavrin_serve_memory(bytes.data.get(), bytes.size);
 }
 
 } // namespace xmplay

@@ -6,10 +6,10 @@ namespace xmplay {
 
 namespace {
 
-std::int32_t SampleCount(const Song& song) {
-    std::int32_t count = 0;
-    for (std::int32_t i = 0; i < song.instrumentCount; ++i)
-        count += song.instruments[i].sampleCount;
+int SampleCount(const kavrin_song* song) {
+    int count = 0;
+    for (int i = 0; i < kavrin_instrument_count(song); ++i)
+        count += kavrin_sample_count(song, i);
     return count;
 }
 
@@ -19,13 +19,14 @@ std::string Line(const char* name, const std::string& value) {
 
 } // namespace
 
-std::string FormatModuleInfo(const std::string& title, const Song& song,
-                             std::optional<std::int64_t> lengthFrames, std::int32_t rate) {
-    return Line("Title:       ", title) + Line("Channels:    ", std::to_string(song.channelCount)) +
-           Line("Patterns:    ", std::to_string(song.patternCount)) +
-           Line("Instruments: ", std::to_string(song.instrumentCount)) +
+std::string FormatModuleInfo(const kavrin_song* song, std::optional<std::int64_t> lengthFrames,
+                             std::int32_t rate) {
+    return Line("Title:       ", kavrin_title(song)) +
+           Line("Channels:    ", std::to_string(kavrin_channel_count(song))) +
+           Line("Patterns:    ", std::to_string(kavrin_pattern_count(song))) +
+           Line("Instruments: ", std::to_string(kavrin_instrument_count(song))) +
            Line("Samples:     ", std::to_string(SampleCount(song))) +
-           Line("Orders:      ", std::to_string(song.songLength)) +
+           Line("Orders:      ", std::to_string(kavrin_order_count(song))) +
            Line("Length:      ", lengthFrames ? FormatTime(*lengthFrames, rate) : "unknown");
 }
 

@@ -1,43 +1,81 @@
 #include "tools/xmplay/render_to_wav.h"
 
-#include "player/audio_output.h"
-#include "player/song_renderer.h"
 #include "tools/xmplay/interrupt.h"
-#include "tools/xmplay/tick_hook.h"
 #include "tools/xmplay/wav_writer.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <vector>
 
 namespace xmplay {
 
-RenderResult RenderToWav(Song* song, std::int32_t rate, RenderLength length,
+namespace {
+
+constexpr std::int64_t ChunkFrames = 1024;
+
+// Holds the player for the song while it lives.
+class Rendering {
+  public:
+    Rendering(kavrin_song* song, std::int32_t rate) : song_(song) {
+        started_ = kavrin_start(song, rate) == KAVRIN_OK;
+    }
+    Rendering(const Rendering&) = delete;
+    Rendering& operator=(const Rendering&) = delete;
+    ~Rendering() { kavrin_stop(song_); }
+    bool Started() const { return started_; }
+
+  private:
+    kavrin_song* song_;
+    bool started_;
+};
+
+// Removes what a failed render leaves, when it is a file of its own; keeps errno.
+void RemoveFailedOutput(const std::string& path) {
+    int error = errno;
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(path, ignored))
+        std::filesystem::remove(path, ignored);
+    errno = error;
+}
+
+RenderResult WriteSong(kavrin_song* song, WavWriter& wav, RenderLength length,
+                       const RenderProgress& progress) {
+    std::vector<std::int16_t> pcm(2 * ChunkFrames);
+    kavrin_position position{};
+    while (wav.FramesWritten() < length.frameLimit) {
+        if (Interrupted())
+            return RenderResult::Interrupted;
+        long asked =
+            static_cast<long>(std::min(ChunkFrames, length.frameLimit - wav.FramesWritten()));
+        long got = kavrin_render_int16(song, pcm.data(), asked);
+        if (got > 0 && !wav.Write(pcm.data(), got))
+            return RenderResult::WriteFailed;
+        kavrin_rendered_position(song, &position);
+        progress(wav.FramesWritten(), position);
+        if (got < asked)
+            return RenderResult::Done; // the song's end
+    }
+    return length.stopAtSongEnd ? RenderResult::CutAtLimit : RenderResult::Done;
+}
+
+} // namespace
+
+RenderResult RenderToWav(kavrin_song* song, std::int32_t rate, RenderLength length,
                          const std::string& path, const RenderProgress& progress) {
+    kavrin_set_looping(song, length.stopAtSongEnd ? 0 : 1);
+    Rendering rendering(song, rate);
+    if (!rendering.Started())
+        return RenderResult::Busy;
     WavWriter wav;
     if (!wav.Open(path, rate))
         return RenderResult::CannotCreate;
-    SetOutputFormat(rate);
-    SongResetPlayState(song);
-    SongTracker tracker;
-    TickHook hook(song, [&tracker](Song* played) { tracker.Tick(played); });
-
-    std::vector<float> mix(2 * static_cast<std::size_t>(blockFrames));
-    std::vector<std::int16_t> pcm(2 * static_cast<std::size_t>(blockFrames));
-    std::int64_t stop = length.frameLimit;
-    while (wav.FramesWritten() < stop) {
-        if (Interrupted())
-            return wav.Finish() ? RenderResult::Interrupted : RenderResult::WriteFailed;
-        // Whole blocks, as the device gets them; the last one is cut where the song ends or the
-        // limit falls.
-        SongRender(song, mix.data(), pcm.data(), blockFrames);
-        if (length.stopAtSongEnd && tracker.EndFrame())
-            stop = std::min(stop, *tracker.EndFrame());
-        std::int64_t frames = std::min<std::int64_t>(blockFrames, stop - wav.FramesWritten());
-        if (!wav.Write(pcm.data(), frames))
-            return RenderResult::WriteFailed;
-        progress(wav.FramesWritten(), tracker.LastRow());
-    }
-    return wav.Finish() ? RenderResult::Done : RenderResult::WriteFailed;
+    RenderResult result = WriteSong(song, wav, length, progress);
+    if (!wav.Finish())
+        result = RenderResult::WriteFailed;
+    if (result == RenderResult::WriteFailed)
+        RemoveFailedOutput(path);
+    return result;
 }
 
 } // namespace xmplay

@@ -1,9 +1,8 @@
-// Renders a Song into a WAV file as fast as the machine allows: no device and no thread, block
-// after block from the Song's first frame, each block as the audio output renders it.
+// Renders a song into a WAV file as fast as the machine allows, through the player's host API:
+// the same frames the player plays through the device.
 #pragma once
 
-#include "player/song.h"
-#include "tools/xmplay/song_tracker.h"
+#include "player/kavrin_player.h"
 
 #include <cstdint>
 #include <functional>
@@ -11,19 +10,22 @@
 
 namespace xmplay {
 
-enum class RenderResult { Done, Interrupted, CannotCreate, WriteFailed };
+// CutAtLimit: the frame limit came before the song's end. WriteFailed: the file is removed when
+// it is a file of its own (a device or a pipe stays); errno says why the write failed.
+enum class RenderResult { Done, CutAtLimit, Interrupted, CannotCreate, WriteFailed, Busy };
 
-// Called after each block with the frames written so far and the row rendered last.
-using RenderProgress = std::function<void(std::int64_t framesWritten, const RowPosition& row)>;
+// Called after each chunk with the frames written so far and where the last one stands.
+using RenderProgress =
+    std::function<void(std::int64_t framesWritten, const kavrin_position& position)>;
 
 struct RenderLength {
     std::int64_t frameLimit; // the most frames written
     bool stopAtSongEnd;      // stop earlier, where the song would repeat itself
 };
 
-// Writes the Song at rate Hz to path, restarting the Song's play state, channels and voices
-// first. Stops early when interrupted; the file is complete either way.
-RenderResult RenderToWav(Song* song, std::int32_t rate, RenderLength length,
+// Writes the song at rate Hz to path from its beginning. Stops early when interrupted; the file
+// is complete either way, or removed.
+RenderResult RenderToWav(kavrin_song* song, std::int32_t rate, RenderLength length,
                          const std::string& path, const RenderProgress& progress);
 
 } // namespace xmplay

@@ -1,7 +1,7 @@
 // The texts of the one-line displays: the live position and the rendering progress.
 #pragma once
 
-#include "tools/xmplay/song_tracker.h"
+#include "player/kavrin_player.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,7 +19,7 @@ struct PlayStatus {
     std::int64_t frame;                      // being heard
     std::optional<std::int64_t> totalFrames; // where playback stops, if it does
     std::int32_t rate;
-    RowPosition row; // the row being heard
+    kavrin_position row; // the row being heard
     std::int32_t songLength;
 };
 

@@ -14,8 +14,14 @@ TerminalLine::TerminalLine(bool enabled, Streams streams) {
 }
 
 TerminalLine::~TerminalLine() {
+    Close();
+}
+
+void TerminalLine::Close() {
     if (written_)
         std::fputc('\n', stream_);
+    stream_ = nullptr;
+    written_ = false;
 }
 
 void TerminalLine::Show(const std::string& text) {

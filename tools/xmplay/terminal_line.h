@@ -16,6 +16,8 @@ class TerminalLine {
     TerminalLine& operator=(const TerminalLine&) = delete;
     // Ends the line, so what follows starts on a fresh one.
     ~TerminalLine();
+    // Ends the line now; nothing more is shown.
+    void Close();
 
     bool Shown() const { return stream_ != nullptr; }
     // Replaces the line's text.

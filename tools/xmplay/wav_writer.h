@@ -3,6 +3,8 @@
 // complete file.
 #pragma once
 
+#include "platform/wav_header.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -26,7 +28,7 @@ class WavWriter {
     std::int64_t FramesWritten() const { return framesWritten_; }
 
     // The most frames a WAV file can hold: its sizes are 32-bit.
-    static constexpr std::int64_t MaxFrames = (0xFFFFFFFFll - 36) / 4;
+    static constexpr std::int64_t MaxFrames = platform::MaxWavDataBytes / 4;
 
   private:
     std::FILE* file_ = nullptr;

@@ -7,8 +7,10 @@
 namespace platform {
 
 constexpr std::uint32_t WavHeaderBytes = 44;
+// The most data a WAV file holds: the whole file stays within 32-bit sizes.
+constexpr std::uint64_t MaxWavDataBytes = 0xFFFFFFFFull - WavHeaderBytes;
 
-// The RIFF header for dataBytes of 16-bit samples; sizes beyond its 32-bit fields are capped.
+// The RIFF header for dataBytes of 16-bit samples; more than MaxWavDataBytes is capped.
 std::array<std::uint8_t, WavHeaderBytes> WavHeader(std::uint32_t rate, std::uint16_t channels,
                                                    std::uint64_t dataBytes);
 

@@ -1,6 +1,7 @@
-// Reference checks and a look inside DirectDraw objects for tests. Released objects are kept as
-// empty shells until ResetDirectDrawChecks, so that a second Release or a late use of one is
-// counted instead of touching freed memory.
+// Reference checks and a look inside DirectDraw objects for tests. While the checks run, released
+// objects are kept as empty shells until the next reset, so that a second Release or a late use
+// of one is counted instead of touching freed memory. Outside them, as in a shipping program, a
+// released object is freed at once.
 #pragma once
 
 #include "platform/win32.h"
@@ -22,9 +23,12 @@ std::vector<std::string> DestroyedDirectDrawObjects();
 int DoubleReleases();
 int UsesAfterRelease();
 
-// Frees the shells of destroyed objects and zeroes the counters. Call only when no pointer to a
-// destroyed object is left.
+// Starts the checks afresh: frees the shells of destroyed objects and zeroes the counters. Call
+// only when no pointer to a destroyed object is left.
 void ResetDirectDrawChecks();
+
+// Frees the shells as a reset does, and ends the checks: released objects are freed at once.
+void EndDirectDrawChecks();
 
 // The pixels of a surface: rows `pitch` bytes apart, 1 byte (8 bits) or 2 bytes (RGB565) each.
 struct SurfacePixels {

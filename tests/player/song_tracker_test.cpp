@@ -1,18 +1,19 @@
 // The song's end: the first tick 0 that would play an (order position, row) pair played before.
 #include "player/audio_output.h"
 #include "player/song_renderer.h"
+#include "player/song_tracker.h"
 #include "tests/support/memory_module.h"
 #include "tests/support/xm_writer.h"
-#include "tools/xmplay/song_tracker.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
+using namespace kavrin;
+
 namespace {
 
 using namespace testsupport;
-using namespace xmplay;
 
 constexpr std::int32_t Rate = 44100;
 constexpr std::int64_t FramesPerRow = 6 * 882; // speed 6 at 125 BPM

@@ -1,9 +1,23 @@
-#include "tools/xmplay/song_tracker.h"
+#include "player/song_tracker.h"
 
 #include "player/engine.h"
 #include "player/song_renderer.h"
 
-namespace xmplay {
+namespace kavrin {
+
+namespace {
+
+// About a second of work, and far more ticks than any song made to be heard plays: 256 orders of
+// 256 rows at speed 31 take some two million.
+constexpr std::int64_t MaxMeasuredTicks = std::int64_t{1} << 24;
+
+} // namespace
+
+void SongTracker::Restart(std::int64_t frame) {
+    played_.reset();
+    frame_ = frame;
+    endFrame_.reset();
+}
 
 void SongTracker::Tick(Song* song) {
     std::int64_t tickStart = frame_;
@@ -25,25 +39,26 @@ void SongTracker::Tick(Song* song) {
 }
 
 bool SongTracker::MarkPlayed(std::int32_t order, std::int32_t row) {
-    if (order < 0 || order >= MaxOrders || row < 0)
+    if (order < 0 || order >= MaxOrders || row < 0 || row >= MaxRows)
         return true;
-    std::vector<bool>& rows = played_[static_cast<std::size_t>(order)];
-    if (rows.size() <= static_cast<std::size_t>(row))
-        rows.resize(static_cast<std::size_t>(row) + 1);
-    if (rows[static_cast<std::size_t>(row)])
+    std::size_t index = static_cast<std::size_t>(order) * MaxRows + static_cast<std::size_t>(row);
+    if (played_[index])
         return false;
-    rows[static_cast<std::size_t>(row)] = true;
+    played_[index] = true;
     return true;
 }
 
 std::optional<std::int64_t> MeasureSong(Song* song, std::int64_t limitFrames) {
     SongResetPlayState(song);
     SongTracker tracker;
-    while (!tracker.EndFrame() && tracker.Frame() < limitFrames)
+    for (std::int64_t ticks = 0; ticks < MaxMeasuredTicks; ++ticks) {
+        if (tracker.EndFrame() || tracker.Frame() >= limitFrames)
+            break;
         tracker.Tick(song);
+    }
     if (tracker.EndFrame() && *tracker.EndFrame() < limitFrames)
         return tracker.EndFrame();
     return std::nullopt;
 }
 
-} // namespace xmplay
+} // namespace kavrin

@@ -10,11 +10,11 @@
 
 #include "player/song.h"
 
+#include <bitset>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
-namespace xmplay {
+namespace kavrin {
 
 struct RowPosition {
     std::int64_t frame = 0; // first frame of the row
@@ -27,8 +27,12 @@ struct RowPosition {
 
 class SongTracker {
   public:
+    // Forgets every row played: the next tick is the first one followed, and starts at frame.
+    void Restart(std::int64_t frame);
+
     // Plays one tick with SongTick and notes what it played. The first call must come at the
-    // Song's first frame, right after its play state was reset.
+    // frame given to Restart (0 at first), right after the Song's play state was set there.
+    // Allocates nothing.
     void Tick(Song* song);
 
     // The frame at which the next tick starts.
@@ -39,17 +43,20 @@ class SongTracker {
     const RowPosition& LastRow() const { return lastRow_; }
 
   private:
+    static constexpr int MaxRows = 256; // the loader keeps no longer pattern
+
     bool MarkPlayed(std::int32_t order, std::int32_t row);
 
-    std::vector<std::vector<bool>> played_ = std::vector<std::vector<bool>>(MaxOrders);
+    std::bitset<MaxOrders * MaxRows> played_;
     std::int64_t frame_ = 0;
     std::optional<std::int64_t> endFrame_;
     RowPosition lastRow_;
 };
 
 // The frames the song plays before it would repeat itself, at the current output rate; nullopt
-// when it plays at least limitFrames. Uses the engine without the mixer: the Song's play state,
-// the channels and the voices are left as the last tick set them.
+// when it plays at least limitFrames, or when its end is not found within a bounded number of
+// ticks (a tempo stored as 65535 makes ticks one frame long). Uses the engine without the mixer:
+// the Song's play state, the channels and the voices are left as the last tick set them.
 std::optional<std::int64_t> MeasureSong(Song* song, std::int64_t limitFrames);
 
-} // namespace xmplay
+} // namespace kavrin

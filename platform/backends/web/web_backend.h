@@ -1,0 +1,10 @@
+// The browser backend's table: the page's canvas, its keys and its cursor.
+#pragma once
+
+#include "backend.h"
+
+namespace platform {
+
+const Backend& WebBackend();
+
+} // namespace platform

@@ -1,0 +1,25 @@
+// The names a module stores for its song, instruments and samples: shown to people, never played.
+#pragma once
+
+#include "player/song.h"
+#include "player/xm_reader.h"
+
+#include <cstdint>
+
+namespace kavrin {
+
+constexpr int MaxNamedInstruments = 128;
+constexpr int NameLength = 22; // the longest name; the title has 20 bytes
+
+// Each name as stored up to its first zero, without trailing spaces, other bytes outside
+// printable ASCII shown as '?', always zero-terminated.
+struct ModuleNames {
+    char title[NameLength + 1];
+    char instruments[MaxNamedInstruments][NameLength + 1];
+    char samples[MaxNamedInstruments][MaxSamplesPerInstrument][NameLength + 1];
+};
+
+// Reads length bytes at offset into name and returns to where the reader was.
+void ReadNameAt(XmReader& reader, std::int64_t offset, int length, char* name);
+
+} // namespace kavrin

@@ -1,0 +1,323 @@
+// The host API as a program outside the tree uses it: loading with a reason, rendering into its
+// own buffers, the song's end, seeking, muting, volume, one song at a time, and the position the
+// device plays when the player drives it.
+#include "platform/clock.h"
+#include "platform/wave_output.h"
+#include "platform/win32.h"
+#include "player/kavrin_player.h"
+#include "player/player.h"
+#include "tests/support/memory_module.h"
+#include "tests/support/xm_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace testsupport;
+
+constexpr int Rate = 44100;
+// bleep.xm ends after this many frames at 44100 Hz: where it would play its first row again.
+constexpr long BleepFrames = 105840;
+
+struct SongDeleter {
+    void operator()(kavrin_song* song) const { kavrin_free(song); }
+};
+using HostSong = std::unique_ptr<kavrin_song, SongDeleter>;
+
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+HostSong LoadCorpus(const char* name) {
+    int result = -1;
+    HostSong song(kavrin_load_file((std::string(CORPUS_DIR) + "/" + name).c_str(), &result));
+    EXPECT_EQ(result, KAVRIN_OK) << name;
+    return song;
+}
+
+HostSong Started(const char* name) {
+    HostSong song = LoadCorpus(name);
+    EXPECT_EQ(kavrin_start(song.get(), Rate), KAVRIN_OK);
+    return song;
+}
+
+std::vector<std::int16_t> RenderInt16(kavrin_song* song, long frames) {
+    std::vector<std::int16_t> pcm(2 * static_cast<std::size_t>(frames));
+    long got = kavrin_render_int16(song, pcm.data(), frames);
+    pcm.resize(2 * static_cast<std::size_t>(std::max(got, 0L)));
+    return pcm;
+}
+
+std::vector<float> RenderFloat(kavrin_song* song, long frames) {
+    std::vector<float> mix(2 * static_cast<std::size_t>(frames));
+    EXPECT_EQ(kavrin_render_float(song, mix.data(), frames), frames);
+    return mix;
+}
+
+bool Silent(const std::vector<std::int16_t>& pcm) {
+    return std::all_of(pcm.begin(), pcm.end(), [](std::int16_t value) { return value == 0; });
+}
+
+TEST(HostApiLoad, SaysWhyAModuleCannotBeLoaded) {
+    std::vector<std::uint8_t> noChannels = WriteXm(XmModule{.channelCount = 0});
+    const char signature[] = "Extended Module: ";
+    struct Case {
+        const char* what;
+        const void* data;
+        std::size_t size;
+        int result;
+    } cases[] = {
+        {"nothing", nullptr, 0, KAVRIN_NOT_XM},
+        {"text", "hello, world", 12, KAVRIN_NOT_XM},
+        {"the signature alone", signature, 17, KAVRIN_DAMAGED},
+        {"no channels", noChannels.data(), noChannels.size(), KAVRIN_DAMAGED},
+        // Only the signature is read before the size is refused.
+        {"over 2 GiB", signature, std::size_t{1} << 31, KAVRIN_TOO_LARGE},
+    };
+    for (const Case& c : cases) {
+        int result = -1;
+        EXPECT_EQ(kavrin_load_memory(c.data, c.size, &result), nullptr) << c.what;
+        EXPECT_EQ(result, c.result) << c.what;
+    }
+}
+
+TEST(HostApiLoad, ReadsOnlyWhatAFileMayHoldAndNeverWaitsForAWriter) {
+    std::string fifo = testing::TempDir() + "host_api_fifo";
+    ::unlink(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        int result;
+        int error; // errno after KAVRIN_CANNOT_OPEN
+    } cases[] = {
+        {std::string(CORPUS_DIR) + "/missing.xm", KAVRIN_CANNOT_OPEN, ENOENT},
+        {CORPUS_DIR, KAVRIN_CANNOT_OPEN, EISDIR},
+        {std::string(CORPUS_DIR) + "/README.md", KAVRIN_NOT_XM, 0},
+        {"/dev/zero", KAVRIN_NOT_XM, 0},
+        {fifo, KAVRIN_NOT_XM, 0},
+    };
+    for (const Case& c : cases) {
+        int result = -1;
+        errno = 0;
+        EXPECT_EQ(kavrin_load_file(c.path.c_str(), &result), nullptr) << c.path;
+        EXPECT_EQ(result, c.result) << c.path;
+        if (c.error != 0) {
+            EXPECT_EQ(errno, c.error) << c.path;
+        }
+    }
+    ::unlink(fifo.c_str());
+}
+
+TEST(HostApiLoad, KnowsTheModulesNamesAndCounts) {
+    HostSong song = LoadCorpus("song1.xm");
+    EXPECT_STREQ(kavrin_title(song.get()), "civilian");
+    EXPECT_EQ(kavrin_channel_count(song.get()), 8);
+    EXPECT_EQ(kavrin_pattern_count(song.get()), 16);
+    EXPECT_EQ(kavrin_instrument_count(song.get()), 20);
+    int samples = 0;
+    for (int i = 0; i < kavrin_instrument_count(song.get()); ++i)
+        samples += kavrin_sample_count(song.get(), i);
+    EXPECT_EQ(samples, 15);
+    EXPECT_STREQ(kavrin_instrument_name(song.get(), -1), "");
+    EXPECT_STREQ(kavrin_instrument_name(song.get(), 20), "");
+    EXPECT_STREQ(kavrin_sample_name(song.get(), 0, 16), "");
+
+    XmModule named{.name = "a title",
+                   .instruments = {{.name = "lead", .samples = {{.name = "saw"}}}}};
+    std::vector<std::uint8_t> bytes = WriteXm(named);
+    HostSong written(kavrin_load_memory(bytes.data(), bytes.size(), nullptr));
+    ASSERT_NE(written, nullptr);
+    EXPECT_STREQ(kavrin_title(written.get()), "a title");
+    EXPECT_STREQ(kavrin_instrument_name(written.get(), 0), "lead");
+    EXPECT_STREQ(kavrin_sample_name(written.get(), 0, 0), "saw");
+}
+
+TEST(HostApiRender, OddSizedChunksGiveTheBitsOfOneLargeRender) {
+    constexpr long Frames = 3 * Rate;
+    HostSong song = Started("mph.xm");
+    std::vector<std::int16_t> whole = RenderInt16(song.get(), Frames);
+    ASSERT_EQ(whole.size(), 2u * Frames);
+    kavrin_start(song.get(), Rate);
+    std::vector<std::int16_t> pieces;
+    const long sizes[] = {1, 7, 333, 1000, 1023, 1024, 1025, 4097};
+    for (int i = 0; static_cast<long>(pieces.size()) / 2 < Frames; ++i) {
+        long left = Frames - static_cast<long>(pieces.size()) / 2;
+        std::vector<std::int16_t> piece = RenderInt16(song.get(), std::min(sizes[i % 8], left));
+        pieces.insert(pieces.end(), piece.begin(), piece.end());
+    }
+    EXPECT_EQ(pieces, whole);
+}
+
+TEST(HostApiRender, StopsAtTheSongsEndUnlessLooping) {
+    HostSong song = Started("bleep.xm");
+    std::vector<std::int16_t> ended = RenderInt16(song.get(), 3 * Rate);
+    EXPECT_EQ(ended.size(), 2u * BleepFrames);
+    EXPECT_EQ(RenderInt16(song.get(), 100).size(), 0u);
+    std::int64_t length = 0;
+    kavrin_stop(song.get());
+    EXPECT_EQ(kavrin_song_length(song.get(), Rate, 60, &length), KAVRIN_OK);
+    EXPECT_EQ(length, BleepFrames);
+
+    kavrin_set_looping(song.get(), 1);
+    ASSERT_EQ(kavrin_start(song.get(), Rate), KAVRIN_OK);
+    std::vector<std::int16_t> looped = RenderInt16(song.get(), 3 * Rate);
+    ASSERT_EQ(looped.size(), 2u * 3 * Rate);
+    EXPECT_TRUE(std::equal(ended.begin(), ended.end(), looped.begin()));
+}
+
+TEST(HostApiRender, SeeksTheSongsEndWithBoundedWork) {
+    // The header's tempo as stored: ticks of one frame, 65535 of them to a row, 65536 rows before
+    // the first repeats - billions of ticks.
+    XmModule slow{.channelCount = 1,
+                  .defaultSpeed = 65535,
+                  .defaultBpm = 65535,
+                  .orders = std::vector<std::uint8_t>(256, 0),
+                  .patterns = {XmPattern{.rows = 256}}};
+    std::vector<std::uint8_t> bytes = WriteXm(slow);
+    HostSong song(kavrin_load_memory(bytes.data(), bytes.size(), nullptr));
+    ASSERT_NE(song, nullptr);
+    std::int64_t length = 0;
+    EXPECT_EQ(kavrin_song_length(song.get(), Rate, 86400, &length), KAVRIN_UNKNOWN_LENGTH);
+}
+
+TEST(HostApiRender, SeeksToTheFirstRowOfAnOrder) {
+    HostSong song = Started("mph.xm");
+    RenderInt16(song.get(), Rate);
+    EXPECT_EQ(kavrin_seek_order(song.get(), kavrin_order_count(song.get())), KAVRIN_BAD_ARGUMENT);
+    ASSERT_EQ(kavrin_seek_order(song.get(), 2), KAVRIN_OK);
+    RenderInt16(song.get(), 1);
+    kavrin_position position{};
+    ASSERT_EQ(kavrin_rendered_position(song.get(), &position), KAVRIN_OK);
+    EXPECT_EQ(position.order, 2);
+    EXPECT_EQ(position.row, 0);
+    EXPECT_DOUBLE_EQ(position.seconds, (Rate + 1.0) / Rate);
+}
+
+TEST(HostApiRender, MutedChannelsFallSilentAndComeBack) {
+    HostSong song = Started("mph.xm");
+    RenderInt16(song.get(), Rate);
+    for (int channel = 0; channel < 32; ++channel)
+        kavrin_mute_channel(channel, 1);
+    RenderInt16(song.get(), 1000); // the voices glide to silence
+    EXPECT_TRUE(Silent(RenderInt16(song.get(), Rate)));
+    for (int channel = 0; channel < 32; ++channel)
+        kavrin_mute_channel(channel, 0);
+    EXPECT_FALSE(Silent(RenderInt16(song.get(), Rate)));
+    EXPECT_EQ(kavrin_mute_channel(32, 1), KAVRIN_BAD_ARGUMENT);
+}
+
+TEST(HostApiRender, TheMasterVolumeScalesTheMix) {
+    HostSong song = Started("mph.xm");
+    std::vector<float> full = RenderFloat(song.get(), Rate);
+    kavrin_set_master_volume(0.5f);
+    kavrin_start(song.get(), Rate);
+    std::vector<float> half = RenderFloat(song.get(), Rate);
+    kavrin_set_master_volume(1.0f);
+    for (float& value : full)
+        value *= 0.5f;
+    EXPECT_EQ(half, full);
+}
+
+TEST(HostApiRender, OneSongAtATime) {
+    HostSong first = Started("mph.xm");
+    HostSong second = LoadCorpus("bleep.xm");
+    RenderInt16(first.get(), 1000);
+    EXPECT_EQ(kavrin_start(second.get(), Rate), KAVRIN_BUSY);
+    EXPECT_EQ(kavrin_render_int16(second.get(), nullptr, 0), -1);
+    std::int64_t length = 0;
+    EXPECT_EQ(kavrin_song_length(second.get(), Rate, 60, &length), KAVRIN_BUSY);
+
+    ServeModuleFromMemory("", 0);
+    EXPECT_EQ(SoundInit(Rate, 0), 0);
+    std::vector<std::int16_t> afterRefusals = RenderInt16(first.get(), Rate);
+    kavrin_start(first.get(), Rate);
+    RenderInt16(first.get(), 1000);
+    EXPECT_EQ(RenderInt16(first.get(), Rate), afterRefusals);
+
+    kavrin_stop(first.get());
+    EXPECT_EQ(kavrin_start(second.get(), Rate), KAVRIN_OK);
+}
+
+// The player drives the capture device on the virtual clock, so what the device has played is
+// known to the frame.
+class AudiblePositionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::UseVirtualClock();
+        platform::SelectWaveOutput(platform::WaveOutput::Capture, wavPath);
+        module = ReadFile(std::string(CORPUS_DIR) + "/mph.xm");
+        ServeModuleFromMemory(module.data(), module.size());
+    }
+    void TearDown() override {
+        SoundClose();
+        std::remove(wavPath.c_str());
+        platform::SelectWaveOutput(platform::WaveOutput::AudioDeviceOrSilence);
+        platform::UseRealClock();
+    }
+
+    // Where the song stands after `frames` frames rendered through the host API.
+    kavrin_position RenderedAfter(long frames) {
+        HostSong song(kavrin_load_memory(module.data(), module.size(), nullptr));
+        EXPECT_EQ(kavrin_start(song.get(), Rate), KAVRIN_OK);
+        RenderInt16(song.get(), frames);
+        kavrin_position position{};
+        kavrin_rendered_position(song.get(), &position);
+        return position;
+    }
+
+    std::string wavPath = testing::TempDir() + "audible_position.wav";
+    std::vector<std::uint8_t> module;
+};
+
+TEST_F(AudiblePositionTest, IsThePositionOfTheBlockTheDevicePlays) {
+    constexpr long BlockFrames = 884; // 20 ms at 44100 Hz, a multiple of 4
+    kavrin_position position{};
+    EXPECT_EQ(kavrin_audible_position(&position), 0);
+    ASSERT_EQ(SoundInit(Rate, 0), 1);
+    Song* song = SongLoad("mph.xm", nullptr);
+    ASSERT_NE(song, nullptr);
+    for (DWORD milliseconds : {1500u, 3210u, 7000u}) {
+        long blockStart = milliseconds * Rate / 1000 / BlockFrames * BlockFrames;
+        kavrin_position expected = RenderedAfter(blockStart);
+        ASSERT_EQ(SongPlay(song), 1);
+        Sleep(milliseconds);
+        ASSERT_EQ(kavrin_audible_position(&position), 1);
+        EXPECT_EQ(position.order, expected.order) << milliseconds;
+        EXPECT_EQ(position.pattern, expected.pattern) << milliseconds;
+        EXPECT_EQ(position.row, expected.row) << milliseconds;
+        EXPECT_DOUBLE_EQ(position.seconds, milliseconds / 1000.0);
+        SongStop(song);
+    }
+    SongFree(song);
+}
+
+TEST_F(AudiblePositionTest, StopNowFallsSilentAtOnce) {
+    ASSERT_EQ(SoundInit(Rate, 0), 1);
+    Song* song = SongLoad("mph.xm", nullptr);
+    ASSERT_EQ(SongPlay(song), 1);
+    Sleep(1000);
+    kavrin_stop_now();
+    kavrin_position position{};
+    EXPECT_EQ(kavrin_audible_position(&position), 0);
+    Sleep(3000);
+    SoundClose();
+    // The device played one second and nothing after the stop.
+    EXPECT_EQ(ReadFile(wavPath).size(), 44u + 4u * Rate);
+    SongFree(song);
+}
+
+} // namespace
