@@ -1,6 +1,7 @@
 #include "platform/output_file.h"
 
-#include <fcntl.h>
+#include "file_descriptors.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,8 +17,7 @@ OutputFile::~OutputFile() {
 
 bool OutputFile::Open(const std::string& path, std::string& error) {
     name = path;
-    descriptor = path == "-" ? ::dup(STDOUT_FILENO)
-                             : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    descriptor = OpenForWriting(path);
     if (descriptor < 0)
         return Failed(error);
     struct stat status {};
@@ -47,7 +47,7 @@ bool OutputFile::Write(const void* data, std::size_t bytes, std::string& error) 
 
 bool OutputFile::WriteAt(std::uint64_t offset, const void* data, std::size_t bytes,
                          std::string& error) {
-    ssize_t written = ::pwrite(descriptor, data, bytes, static_cast<off_t>(offset));
+    ssize_t written = platform::WriteAt(descriptor, data, bytes, offset);
     if (written == static_cast<ssize_t>(bytes))
         return true;
     if (written >= 0)

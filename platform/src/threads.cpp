@@ -10,7 +10,6 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -57,7 +56,7 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE
     auto object = std::make_shared<ThreadObject>();
     try {
         object->thread = platform::StartClockedThread([object, start, parameter] {
-            object->threadId = gettid();
+            object->threadId = platform::CurrentThreadId();
             object->Signal(&ThreadObject::started);
             start(parameter);
             object->Signal(&ThreadObject::ended);

@@ -11,7 +11,6 @@
 #include "platform/win32.h"
 #include "shell/shell_globals.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -78,7 +77,7 @@ class Recorder {
         if (StopSignal() != 0) {
             std::fprintf(stderr,
                          "intro-record: stopped by %s after frame %d; the files are complete\n",
-                         SignalName(StopSignal()), lastFrame);
+                         StopSignalName(), lastFrame);
             return 128 + StopSignal();
         }
         return ExitDone;
@@ -137,19 +136,6 @@ class Recorder {
             return true;
         error = "cannot make folder " + folder + (status ? ": " + status.message() : "");
         return false;
-    }
-
-    static const char* SignalName(int signal) {
-        switch (signal) {
-        case SIGINT:
-            return "SIGINT";
-        case SIGTERM:
-            return "SIGTERM";
-        case SIGHUP:
-            return "SIGHUP";
-        default:
-            return "SIGQUIT";
-        }
     }
 
     const RecordOptions& options;

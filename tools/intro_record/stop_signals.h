@@ -7,3 +7,6 @@ void CatchStopSignals();
 
 // The signal that asked to stop, or 0 while none has.
 int StopSignal();
+
+// Its name, as "SIGINT".
+const char* StopSignalName();

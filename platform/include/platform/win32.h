@@ -1,9 +1,10 @@
 // The one header system code includes for the Windows services it calls: windowing, messages,
 // time, threads, resources, GDI, DirectDraw and wave output. On Windows it is the SDK; elsewhere
-// it is our own stand-in, with the same names, signatures, constants and structure fields.
+// it is our own stand-in, with the same names, signatures, constants and structure fields. The
+// Windows recorder builds with INTRO_STAND_IN, to run on the stand-in there too.
 #pragma once
 
-#ifdef _WIN32
+#if defined(_WIN32) && !defined(INTRO_STAND_IN)
 // windows.h must come first.
 // clang-format off
 #include <windows.h>

@@ -9,6 +9,7 @@
 #include <sched.h>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,6 +65,10 @@ void ReportOnce(int nice) {
 } // namespace
 
 namespace platform {
+
+pid_t CurrentThreadId() {
+    return gettid();
+}
 
 void RaiseToTimeCritical(pthread_t thread, pid_t threadId, bool report) {
     if (TryRealTime(thread))

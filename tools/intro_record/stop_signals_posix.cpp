@@ -28,3 +28,16 @@ void CatchStopSignals() {
 int StopSignal() {
     return stopSignal.load();
 }
+
+const char* StopSignalName() {
+    switch (StopSignal()) {
+    case SIGINT:
+        return "SIGINT";
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGHUP:
+        return "SIGHUP";
+    default:
+        return "SIGQUIT";
+    }
+}

@@ -1,0 +1,18 @@
+// The two file calls that differ between POSIX systems and Windows' C runtime.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+
+namespace platform {
+
+// A new descriptor writing bytes unchanged to `path` (created or emptied), or to standard output
+// for "-"; -1 with errno set on failure.
+int OpenForWriting(const std::string& path);
+
+// Writes at `offset` without moving the descriptor's position.
+ssize_t WriteAt(int descriptor, const void* data, std::size_t bytes, std::uint64_t offset);
+
+} // namespace platform
