@@ -1,6 +1,6 @@
 // How fast the whole intro records: the real show and its music, headless on the virtual clock,
 // every frame converted as intro-record converts it for a video. "x_real_time" is intro seconds
-// per real second (the recorder should reach 100).
+// per second of processor time of all the process's threads (the recorder should reach 100).
 #include "platform/headless.h"
 #include "platform/win32.h"
 #include "shell/shell_globals.h"
@@ -29,7 +29,7 @@ void BM_TenSecondsOfTheIntro(benchmark::State& state) {
     state.counters["x_real_time"] = benchmark::Counter(
         secondsPerRun * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_TenSecondsOfTheIntro)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TenSecondsOfTheIntro)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 
