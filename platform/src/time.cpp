@@ -3,8 +3,8 @@
 #include "platform/win32.h"
 #include "windowing.h"
 
-// The frame loop never sleeps: the tick it reads just after finding no message is where it
-// waits for time to pass.
+// The frame loop never sleeps: the tick it reads just after finding no posted message is where
+// it waits for time to pass.
 DWORD WINAPI GetTickCount() {
     if (platform::TakeIdleMark())
         platform::ClockWaitForNextTick();
