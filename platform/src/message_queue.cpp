@@ -14,7 +14,7 @@ struct MessageQueue {
     std::deque<MSG> posted;
     bool quitPosted = false;
     WPARAM quitCode = 0;
-    bool foundEmpty = false; // the last PeekMessageA found nothing, and nothing came since
+    bool foundEmpty = false; // the last PeekMessageA found nothing posted, and nothing came since
 };
 
 std::mutex queuesMutex;
@@ -63,7 +63,8 @@ void ForgetMessages() {
 
 } // namespace platform
 
-// As on Windows, the quit message comes only when no posted message is left.
+// As on Windows, the quit message comes only when no posted message is left, and WM_PAINT only
+// when the quit has not come either; it keeps coming until the window is painted.
 BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterMax,
                          UINT removeMsg) {
     if (message == nullptr)
@@ -88,7 +89,13 @@ BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT filterMin, UINT filter
             queue.quitPosted = false;
         return TRUE;
     }
+    // With nothing but painting left the thread has nothing to do: its clock may move on.
     queue.foundEmpty = true;
+    HWND toPaint = platform::WindowNeedingPaint(std::this_thread::get_id(), window);
+    if (toPaint != nullptr && InRange(WM_PAINT, filterMin, filterMax)) {
+        *message = {toPaint, WM_PAINT, 0, 0, static_cast<DWORD>(platform::ClockNow()), {0, 0}};
+        return TRUE;
+    }
     return FALSE;
 }
 

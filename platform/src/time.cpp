@@ -3,8 +3,8 @@
 #include "platform/win32.h"
 #include "windowing.h"
 
-// The frame loop never sleeps: the tick it reads just after finding no message is where it
-// waits for time to pass, until the next millisecond, when input is looked for again.
+// The frame loop never sleeps: the tick it reads just after finding no posted message is where
+// it waits for time to pass, until the next millisecond, when input is looked for again.
 DWORD WINAPI GetTickCount() {
     if (platform::TakeIdleMark())
         platform::ClockWaitForNextTick();

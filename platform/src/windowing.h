@@ -27,10 +27,17 @@ std::optional<WindowRecord> FindWindowRecord(HWND window);
 // The large icon of the window's class (the one its title bar shows), or null.
 HICON WindowIcon(HWND window);
 
+// A window of the thread (the filter, or any when it is null) that waits to be painted, or null.
+HWND WindowNeedingPaint(std::thread::id owner, HWND filter);
+
+// The window counts as painted: no WM_PAINT comes for it any more.
+void ValidateWindow(HWND window);
+
 // Drops the posted messages of a window that is going away.
 void DiscardMessagesFor(HWND window);
 
-// True once after the calling thread's PeekMessageA found nothing and nothing came since.
+// True once after the calling thread's PeekMessageA found nothing, or only a WM_PAINT, and
+// nothing was posted since.
 bool TakeIdleMark();
 
 // Forgets the classes, windows, queued messages and the cursor count, as at process start,

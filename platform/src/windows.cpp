@@ -14,6 +14,7 @@ struct Window {
     platform::WindowRecord record;
     platform::testing::CreatedWindow creation;
     bool destroying = false;
+    bool needsPaint = false; // shown and not painted since: WM_PAINT comes until it is
 };
 
 std::mutex windowsMutex;
@@ -48,6 +49,13 @@ template <typename Part> std::optional<Part> CopyOfWindowPart(HWND window, Part 
     return found->second.*part;
 }
 
+void SetNeedsPaint(HWND window, bool needsPaint) {
+    std::lock_guard lock(windowsMutex);
+    auto found = windows.find(window);
+    if (found != windows.end())
+        found->second.needsPaint = needsPaint;
+}
+
 void RemoveWindow(HWND window) {
     std::lock_guard lock(windowsMutex);
     windows.erase(window);
@@ -65,6 +73,19 @@ HICON WindowIcon(HWND window) {
     auto creation = CopyOfWindowPart(window, &Window::creation);
     return creation && !creation->className.empty() ? FindClassIcon(creation->className.c_str())
                                                     : nullptr;
+}
+
+HWND WindowNeedingPaint(std::thread::id owner, HWND filter) {
+    std::lock_guard lock(windowsMutex);
+    for (const auto& [handle, window] : windows)
+        if (window.needsPaint && window.record.owner == owner &&
+            (filter == nullptr || filter == handle))
+            return handle;
+    return nullptr;
+}
+
+void ValidateWindow(HWND window) {
+    SetNeedsPaint(window, false);
 }
 
 void ForgetWindows() {
@@ -101,8 +122,10 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         DestroyWindow(window);
         return nullptr;
     }
-    if (style & WS_VISIBLE)
+    if (style & WS_VISIBLE) {
         platform::CurrentBackend().OpenWindow(window, windowName ? windowName : "", width, height);
+        SetNeedsPaint(window, true);
+    }
     return window;
 }
 

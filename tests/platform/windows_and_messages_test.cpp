@@ -68,6 +68,14 @@ class WindowsTest : public ::testing::Test {
                                nullptr, nullptr, nullptr, nullptr);
     }
 
+    // Once the posted messages are taken, only the paint a shown window waits for is left.
+    static void ExpectOnlyPaintLeft(HWND window) {
+        MSG message;
+        ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(message.message, UINT{WM_PAINT});
+        EXPECT_EQ(message.hwnd, window);
+    }
+
     // Takes one message if there is one and dispatches it.
     bool PumpOne(MSG& message) {
         if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
@@ -123,7 +131,7 @@ TEST_F(WindowsTest, PeekTakesOneMessageAtATimeInOrder) {
     EXPECT_EQ(message.lParam, 10);
     ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(message.message, UINT{WM_USER + 1});
-    EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    ExpectOnlyPaintLeft(window);
     EXPECT_EQ(received.size(), 1u) << "peeking dispatches nothing";
 }
 
@@ -138,7 +146,7 @@ TEST_F(WindowsTest, QuitComesAfterPostedMessagesWithItsCode) {
     EXPECT_EQ(message.message, UINT{WM_QUIT});
     EXPECT_EQ(message.hwnd, nullptr);
     EXPECT_EQ(message.wParam, 7u);
-    EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    ExpectOnlyPaintLeft(window);
 }
 
 TEST_F(WindowsTest, DestroyingAWindowDropsItsPostedMessages) {
@@ -150,6 +158,27 @@ TEST_F(WindowsTest, DestroyingAWindowDropsItsPostedMessages) {
     MSG message;
     ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(message.hwnd, second);
+    ExpectOnlyPaintLeft(second);
+}
+
+// As Windows does: a shown window is to be painted, and WM_PAINT comes on every peek that finds
+// nothing posted until the window is painted (here by DefWindowProcA). A procedure that answers
+// it without painting, as the intro's does, gets it again and again.
+TEST_F(WindowsTest, PaintComesUntilTheWindowIsPainted) {
+    HWND shown = Create();
+    HWND hidden = CreateWindowExA(0, "testclass", "Hidden", WS_POPUP, 0, 0, 640, 480, nullptr,
+                                  nullptr, nullptr, nullptr);
+    ASSERT_NE(hidden, nullptr);
+    MSG message;
+    for (int peek = 0; peek < 3; ++peek) {
+        ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(message.message, UINT{WM_PAINT});
+        EXPECT_EQ(message.hwnd, shown);
+    }
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_REMOVE))
+        << "outside the range asked for";
+    DispatchMessageA(&message);
+    EXPECT_EQ(ReceivedMessages(), (std::vector<UINT>{WM_CREATE, WM_CREATE, WM_PAINT}));
     EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
 }
 

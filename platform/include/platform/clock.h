@@ -2,9 +2,9 @@
 //
 // The virtual clock advances only when every thread it knows of is waiting on it, and then to the
 // earliest time one of them waits for. A thread waits on it in Sleep, and in the first
-// GetTickCount after its PeekMessageA found no message (the frame loop never sleeps; that reading
-// is where it waits for the next millisecond). Runs on it are deterministic and as fast as the
-// threads' own work allows.
+// GetTickCount after its PeekMessageA found no posted message, at most a WM_PAINT (the frame loop
+// never sleeps; that reading is where it waits for the next millisecond). Runs on it are
+// deterministic and as fast as the threads' own work allows.
 #pragma once
 
 #include "platform/win32/types.h"
