@@ -39,7 +39,8 @@ void RestartBlockPositions() {
 
 void NoteBlockPosition(const Song& song, std::int64_t songFrame, bool silent, bool ended) {
     std::uint64_t frames = static_cast<std::uint64_t>(songFrame) << 2 |
-                           static_cast<std::uint64_t>(ended) << 1 | static_cast<std::uint64_t>(silent);
+                           static_cast<std::uint64_t>(ended) << 1 |
+                           static_cast<std::uint64_t>(silent);
     songFrames[blocksNoted % RingSize].store(frames, std::memory_order_release);
     ring[blocksNoted % RingSize].store(Pack(song), std::memory_order_release);
     blocksNoted += 1;

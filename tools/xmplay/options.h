@@ -14,8 +14,11 @@ struct Options {
     std::string outputPath;               // empty: play through the audio device
     std::optional<double> seconds;
     std::int32_t rate = 44100;
+    std::int32_t startOrder = 0; // the order position playback starts at
     bool loop = false;
-    bool force = false; // write over an existing output file
+    bool shuffle = false; // the modules in a random order
+    bool loopAll = false; // the list again after its last module
+    bool force = false;   // write over an existing output file
     bool quiet = false;
     bool info = false;
     bool help = false;
