@@ -19,7 +19,6 @@ namespace {
 constexpr std::int64_t DisplayMs = 50;
 // The player keeps 200 ms ahead of the device: a key is heard within that.
 constexpr int BufferLengthMs = 100;
-constexpr int MaxChannels = 32;
 
 // Ends playback in silence and gives the device and the Song back, however the run ends.
 struct Playback {
@@ -34,15 +33,16 @@ struct Playback {
     Song* song = nullptr;
 };
 
-// Starts the song at the start order: the device stays silent until the jump is made.
+// Starts the song, at the start order: the device stays silent until the jump is made.
 bool Start(Song* song, std::int32_t startOrder, const ListenerSettings& settings) {
     kavrin_set_device_looping(settings.looping);
-    kavrin_pause(1);
+    kavrin_pause(settings.paused || startOrder > 0);
     if (!SongPlay(song))
         return false;
-    if (startOrder > 0)
+    if (startOrder > 0) {
         kavrin_jump_order(startOrder);
-    kavrin_pause(settings.paused);
+        kavrin_pause(settings.paused);
+    }
     return true;
 }
 
@@ -85,7 +85,7 @@ std::optional<NextStep> Carry(Command command, const kavrin_position& heard, con
         ToggleChannel(command.channel, song.channelCount, settings, line);
         break;
     case Action::UnmuteAll:
-        for (int channel = 0; channel < MaxChannels; ++channel)
+        for (int channel = 0; settings.mutedChannels >> channel != 0; ++channel)
             kavrin_mute_channel(channel, 0);
         settings.mutedChannels = 0;
         line.Print("all channels on");
