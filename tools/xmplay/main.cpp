@@ -259,6 +259,8 @@ int PlayList(const Options& options) {
     int status = ExitDone;
     bool playedOne = false; // in this round
     for (std::size_t i = 0; i < modules.size();) {
+        if (Interrupted())
+            return InterruptedStatus(); // while a module was loaded
         LiveResult result = Play(options, modules[i], keys, settings);
         if (result.status == ExitFailed)
             status = ExitFailed;
