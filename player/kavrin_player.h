@@ -26,9 +26,9 @@
    2. Let the player drive the audio device: the classic API of player/player.h
       (SetFileCallbacks, SoundInit, SongLoad, SongPlay, SongStop, SongFree, SoundClose), plus,
       from this header, kavrin_audible_position for what is heard now, kavrin_set_master_volume,
-      kavrin_pause, kavrin_jump_order, kavrin_set_device_looping and kavrin_stop_now. Real sound on
-   Linux: link KavrinPlayer::sdl2_audio and call kavrin_use_sdl2_audio()
-   (player/kavrin_sdl2_audio.h) before SoundInit.
+      kavrin_pause, kavrin_jump_order, kavrin_set_device_looping and kavrin_stop_now. Real
+      sound on Linux: link KavrinPlayer::sdl2_audio and call kavrin_use_sdl2_audio()
+      (player/kavrin_sdl2_audio.h) before SoundInit.
 
    Linking: find_package(KavrinPlayer) and target_link_libraries(app KavrinPlayer::player), or
    `pkg-config --cflags --libs kavrin-player`.
