@@ -18,6 +18,9 @@ constexpr char Signature[] = "Extended Module: ";
 constexpr int SignatureLength = sizeof(Signature) - 1;
 constexpr int TitleOffset = 17;
 constexpr int TitleLength = 20;
+constexpr int TrackerOffset = 38;
+constexpr int TrackerLength = 20;
+constexpr int VersionOffset = 58;
 constexpr int HeaderSizeOffset = 60;
 constexpr std::uint16_t DefaultBpm = 125;
 constexpr int MaxPatterns = 256;
@@ -173,8 +176,12 @@ std::uint8_t ParseXm(Song* song, ModuleStream* stream, ModuleNames* names) {
     reader.names = names;
     if (!HasSignature(reader))
         return 0;
-    if (names != nullptr)
+    if (names != nullptr) {
         ReadNameAt(reader, TitleOffset, TitleLength, names->title);
+        ReadNameAt(reader, TrackerOffset, TrackerLength, names->tracker);
+        SeekTo(reader, VersionOffset);
+        names->formatVersion = ReadU16(reader);
+    }
     song->tickCallback = SongTick;
     song->initialGlobalVolume = 64;
     StoredCounts stored = ReadSongHeader(reader, song);

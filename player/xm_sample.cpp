@@ -1,5 +1,7 @@
 #include "player/xm_sample.h"
 
+#include "player/module_names.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
@@ -97,6 +99,8 @@ std::uint8_t ReadSampleData(XmReader& reader, Sample* sample, std::uint32_t file
     std::int64_t dataStart = Position(reader);
     // A file cut short inside the data keeps the part that is there.
     std::int64_t bytesInFile = std::min<std::int64_t>(fileByteLength, BytesLeft(reader));
+    if (reader.names != nullptr)
+        reader.names->missingSampleBytes += fileByteLength - bytesInFile;
     std::uint32_t bytesPerValue = sample->bits / 8;
     sample->length = std::min<std::uint32_t>(sample->length, bytesInFile / bytesPerValue);
     FitLoop(sample);
