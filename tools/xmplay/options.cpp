@@ -58,7 +58,14 @@ std::string Quoted(std::string_view text) {
 }
 
 // The long options without a short one.
-enum LongOnly { LoopOption = 256, ShuffleOption, LoopAllOption, StereoOption, GainOption, MonoOption };
+enum LongOnly {
+    LoopOption = 256,
+    ShuffleOption,
+    LoopAllOption,
+    StereoOption,
+    GainOption,
+    MonoOption
+};
 
 constexpr char ShortOptions[] = ":fqihVt:o:r:s:";
 constexpr option LongOptions[] = {
