@@ -1,6 +1,5 @@
 #include "player/device_controls.h"
 
-#include "player/engine.h"
 #include "player/song_position.h"
 #include "player/song_tracker.h"
 
@@ -14,12 +13,13 @@ namespace {
 
 // Fill thread only, besides SongPlay and SongStop while no fill thread runs.
 SongTracker tracker;
+void (*songTick)(Song*) = nullptr; // the Song's own tick, which the tracker calls
 std::int64_t songFrames = 0;
 bool looping = true;
 bool ended = false;
 
 void TrackedTick(Song* song) {
-    tracker.Tick(song);
+    tracker.Tick(song, songTick);
 }
 
 // The rows are followed again from the next tick: the song's end is where one of them repeats.
@@ -39,7 +39,11 @@ void JumpTo(Song& song, std::int32_t order) {
 } // namespace
 
 void StartDeviceTracking(Song& song) {
-    song.tickCallback = TrackedTick;
+    // A Song without a tick never moves: there is nothing to follow.
+    if (song.tickCallback != nullptr && song.tickCallback != TrackedTick) {
+        songTick = song.tickCallback;
+        song.tickCallback = TrackedTick;
+    }
     tracker.Restart(0);
     songFrames = 0;
     looping = deviceLooping;
@@ -48,7 +52,8 @@ void StartDeviceTracking(Song& song) {
 }
 
 void StopDeviceTracking(Song& song) {
-    song.tickCallback = SongTick;
+    if (song.tickCallback == TrackedTick)
+        song.tickCallback = songTick;
 }
 
 bool PrepareDeviceBlock(Song& song) {

@@ -14,9 +14,10 @@ extern std::atomic<bool> devicePaused;
 extern std::atomic<bool> deviceLooping; // true: the song plays on past its end, as the module says
 extern std::atomic<std::int32_t> requestedOrder; // -1: none
 
-// Follows the song's rows from its start, so that its end is known. SongPlay.
+// Follows the song's rows from its start, so that its end is known, around the Song's own tick.
+// SongPlay.
 void StartDeviceTracking(Song& song);
-// Gives the song back its own tick. SongStop.
+// Gives the Song back its own tick. SongStop.
 void StopDeviceTracking(Song& song);
 
 // Applies the host's requests before a block of song is rendered; whether the block is silence
