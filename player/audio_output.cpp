@@ -1,6 +1,7 @@
 // Opening and closing the wave device, and starting and stopping a Song on it.
 #include "player/audio_output.h"
 
+#include "player/device_controls.h"
 #include "player/device_position.h"
 #include "player/mixer.h"
 #include "player/module_stream.h"
@@ -10,6 +11,7 @@
 #include "player/song_memory.h"
 #include "player/song_renderer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -119,9 +121,16 @@ void SetOutputFormat(std::int32_t rate) {
 }
 
 void FillBlock() {
-    NoteBlockPosition(*currentSong);
+    bool silent = PrepareDeviceBlock(*currentSong);
+    NoteBlockPosition(*currentSong, SongFramesRendered(), silent, DeviceSongEnded());
     std::size_t firstFrame = static_cast<std::size_t>(fillIndex) * blockFrames;
-    SongRender(currentSong, mixBuffer + 2 * firstFrame, pcmBuffer + 2 * firstFrame, blockFrames);
+    if (silent) {
+        std::fill_n(pcmBuffer + 2 * firstFrame, 2 * blockFrames, std::int16_t{0});
+    } else {
+        SongRender(currentSong, mixBuffer + 2 * firstFrame, pcmBuffer + 2 * firstFrame,
+                   blockFrames);
+        CountSongBlock(blockFrames);
+    }
     fillIndex += 1;
     if (fillIndex == BlockCount())
         fillIndex = 0;
@@ -184,6 +193,7 @@ std::uint8_t SongPlay(Song* song) {
     // No voice goes on with an earlier Song's samples, which may have been freed since.
     ClearVoices();
     SongResetPlayState(song);
+    StartDeviceTracking(*song);
     currentSong = song;
     if (!AllocatePcmBuffer() || !AllocateMixBuffer())
         return AbandonPlay();
@@ -213,6 +223,8 @@ std::uint8_t SongStop(Song* song) {
         fillThread = nullptr;
     }
     ReleaseMixBuffer();
+    if (currentSong != nullptr)
+        StopDeviceTracking(*currentSong);
     // Fails while the device loops the header; the flag is cleared all the same.
     waveOutUnprepareHeader(waveOut, &waveHeader, sizeof waveHeader);
     waveHeader.dwFlags &= ~WHDR_PREPARED;

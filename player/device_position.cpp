@@ -16,6 +16,8 @@ constexpr std::uint32_t RingSize = 512;
 // Per block: speed and tempo, 16 bits each, then order, pattern and row, one byte each, in one
 // atomic word, so that a reader never sees half of an entry.
 std::atomic<std::uint64_t> ring[RingSize];
+// Per block: the frames of song before it, shifted left by 2 above the silent and ended bits.
+std::atomic<std::uint64_t> songFrames[RingSize];
 std::uint32_t blocksNoted = 0; // fill thread only
 std::atomic<std::uint64_t> publishedBytes{0};
 
@@ -35,7 +37,11 @@ void RestartBlockPositions() {
     publishedBytes = 0;
 }
 
-void NoteBlockPosition(const Song& song) {
+void NoteBlockPosition(const Song& song, std::int64_t songFrame, bool silent, bool ended) {
+    std::uint64_t frames = static_cast<std::uint64_t>(songFrame) << 2 |
+                           static_cast<std::uint64_t>(ended) << 1 |
+                           static_cast<std::uint64_t>(silent);
+    songFrames[blocksNoted % RingSize].store(frames, std::memory_order_release);
     ring[blocksNoted % RingSize].store(Pack(song), std::memory_order_release);
     blocksNoted += 1;
 }
@@ -54,12 +60,17 @@ bool HeardPositionNow(HeardPosition& position) {
     std::uint64_t frame = bytes / 4;
     auto block = static_cast<std::uint32_t>(frame / static_cast<std::uint64_t>(blockFrames));
     std::uint64_t entry = ring[block % RingSize].load(std::memory_order_acquire);
+    std::uint64_t frames = songFrames[block % RingSize].load(std::memory_order_acquire);
+    bool silent = (frames & 1) != 0;
+    std::uint64_t intoBlock = silent ? 0 : frame - std::uint64_t{block} * blockFrames;
     position = {.order = static_cast<std::int32_t>(entry >> 16 & 0xFF),
                 .pattern = static_cast<std::int32_t>(entry >> 8 & 0xFF),
                 .row = static_cast<std::int32_t>(entry & 0xFF),
                 .speed = static_cast<std::int32_t>(entry >> 40 & 0xFFFF),
                 .bpm = static_cast<std::int32_t>(entry >> 24 & 0xFFFF),
-                .frame = static_cast<std::int64_t>(frame)};
+                .frame = static_cast<std::int64_t>(frame),
+                .songFrame = static_cast<std::int64_t>((frames >> 2) + intoBlock),
+                .ended = (frames & 2) != 0};
     return true;
 }
 

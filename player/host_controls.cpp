@@ -1,12 +1,15 @@
 // The host API's controls of what is heard: master volume, stereo separation, muted channels, and
-// for playback through the device the audible position and an immediate stop.
+// for playback through the device its buffer, pause, jumps, looping, the audible position and an
+// immediate stop.
 #include "player/audio_output.h"
+#include "player/device_controls.h"
 #include "player/device_position.h"
 #include "player/kavrin_player.h"
 #include "player/listener_controls.h"
 #include "player/music_channel.h"
 #include "player/output_settings.h"
 #include "player/player.h"
+#include "player/song_position.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +39,34 @@ int kavrin_mute_channel(int channel, int muted) {
     return KAVRIN_OK;
 }
 
+int kavrin_set_buffer_length(int milliseconds) {
+    if (milliseconds < 100 || milliseconds > 1000)
+        return KAVRIN_BAD_ARGUMENT;
+    bufferMs = milliseconds;
+    return KAVRIN_OK;
+}
+
+void kavrin_pause(int paused) {
+    devicePaused = paused != 0;
+}
+
+int kavrin_jump_order(int order) {
+    // The main thread starts and stops the song: it cannot go while this looks at it.
+    if (currentSong == nullptr || order < 0 || order >= OrderCount(*currentSong))
+        return KAVRIN_BAD_ARGUMENT;
+    requestedOrder = order;
+    return KAVRIN_OK;
+}
+
+void kavrin_set_device_looping(int loop) {
+    deviceLooping = loop != 0;
+}
+
+int kavrin_audible_end(void) {
+    HeardPosition heard{};
+    return HeardPositionNow(heard) && heard.ended ? 1 : 0;
+}
+
 int kavrin_audible_position(kavrin_position* position) {
     HeardPosition heard{};
     if (position == nullptr || !HeardPositionNow(heard))
@@ -45,7 +76,7 @@ int kavrin_audible_position(kavrin_position* position) {
                  .row = heard.row,
                  .speed = heard.speed,
                  .bpm = heard.bpm,
-                 .seconds = static_cast<double>(heard.frame) / outputRate};
+                 .seconds = static_cast<double>(heard.songFrame) / outputRate};
     return 1;
 }
 

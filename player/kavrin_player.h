@@ -25,9 +25,10 @@
 
    2. Let the player drive the audio device: the classic API of player/player.h
       (SetFileCallbacks, SoundInit, SongLoad, SongPlay, SongStop, SongFree, SoundClose), plus,
-      from this header, kavrin_audible_position for what is heard now, kavrin_set_master_volume
-      and kavrin_stop_now. Real sound on Linux: link KavrinPlayer::sdl2_audio and call
-      kavrin_use_sdl2_audio() (player/kavrin_sdl2_audio.h) before SoundInit.
+      from this header, kavrin_audible_position for what is heard now, kavrin_set_master_volume,
+      kavrin_pause, kavrin_jump_order, kavrin_set_device_looping and kavrin_stop_now. Real
+      sound on Linux: link KavrinPlayer::sdl2_audio and call kavrin_use_sdl2_audio()
+      (player/kavrin_sdl2_audio.h) before SoundInit.
 
    Linking: find_package(KavrinPlayer) and target_link_libraries(app KavrinPlayer::player), or
    `pkg-config --cflags --libs kavrin-player`.
@@ -44,7 +45,7 @@
      thread, say).
    - kavrin_set_master_volume, kavrin_set_stereo_separation and kavrin_mute_channel: from any
      thread, at any time.
-   - The classic API, kavrin_audible_position and kavrin_stop_now: from the thread that calls
+   - The classic API and the calls for playback through the device: from the thread that calls
      SongPlay (the main thread); the player's own fill thread renders meanwhile.
 */
 #ifndef KAVRIN_PLAYER_H
@@ -169,9 +170,30 @@ int kavrin_mute_channel(int channel, int muted);
    outlive every SongLoad that reads them. */
 void kavrin_serve_memory(const void* data, size_t size);
 
+/* The buffer length setting, from the next SoundInit: 100 to 1000 ms; the player keeps twice
+   that ahead of the device (two seconds by default). What the controls change is heard after
+   the buffer: a shorter one answers them sooner. */
+int kavrin_set_buffer_length(int milliseconds);
+
+/* 1: the device plays silence from the next block rendered and the song stands still; 0: the
+   song goes on from there. It holds for the songs played after, until changed. */
+void kavrin_pause(int paused);
+
+/* Goes on at the first row of order position `order` from the next block rendered. The song's
+   end is then where a row played since the jump would be played again. */
+int kavrin_jump_order(int order);
+
+/* 1 (the default): the song plays on as the module says. 0: it ends where it would play a row a
+   second time (looked for among the rows played from then on), and the device plays silence
+   after it. It holds for the songs played after, until changed. */
+void kavrin_set_device_looping(int loop);
+
 /* What the device plays now: the order, pattern and row of the 20 ms block it is playing, and
-   the seconds it has played since SongPlay. Returns 0 when no song plays through the device. */
+   the seconds of song it has played since SongPlay (silence while paused or after the end left
+   out). Returns 0 when no song plays through the device. */
 int kavrin_audible_position(kavrin_position* position);
+/* 1 once the device plays the silence after the song's end (see kavrin_set_device_looping). */
+int kavrin_audible_end(void);
 /* Ends the playing song at once, in silence (SongStop leaves the device repeating its last
    two seconds until SoundClose). The device stays open for the next SongPlay. */
 void kavrin_stop_now(void);

@@ -19,10 +19,10 @@ void SongTracker::Restart(std::int64_t frame) {
     endFrame_.reset();
 }
 
-void SongTracker::Tick(Song* song) {
+void SongTracker::Tick(Song* song, void (*tick)(Song*)) {
     std::int64_t tickStart = frame_;
     bool newRow = song->tick == 0;
-    SongTick(song);
+    tick(song);
     if (newRow) {
         if (!MarkPlayed(song->orderPosition, song->row) && !endFrame_)
             endFrame_ = tickStart;

@@ -8,6 +8,7 @@
 // first frame of that tick.
 #pragma once
 
+#include "player/engine.h"
 #include "player/song.h"
 
 #include <bitset>
@@ -30,10 +31,10 @@ class SongTracker {
     // Forgets every row played: the next tick is the first one followed, and starts at frame.
     void Restart(std::int64_t frame);
 
-    // Plays one tick with SongTick and notes what it played. The first call must come at the
-    // frame given to Restart (0 at first), right after the Song's play state was set there.
-    // Allocates nothing.
-    void Tick(Song* song);
+    // Plays one tick with tick (SongTick, or the host's own) and notes what it played. The first
+    // call must come at the frame given to Restart (0 at first), right after the Song's play state
+    // was set there. Allocates nothing.
+    void Tick(Song* song, void (*tick)(Song*) = SongTick);
 
     // The frame at which the next tick starts.
     std::int64_t Frame() const { return frame_; }

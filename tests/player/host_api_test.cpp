@@ -279,6 +279,9 @@ class AudiblePositionTest : public ::testing::Test {
     }
     void TearDown() override {
         SoundClose();
+        kavrin_pause(0);
+        kavrin_set_device_looping(1);
+        kavrin_set_buffer_length(1000);
         std::remove(wavPath.c_str());
         platform::SelectWaveOutput(platform::WaveOutput::AudioDeviceOrSilence);
         platform::UseRealClock();
@@ -332,6 +335,66 @@ TEST_F(AudiblePositionTest, StopNowFallsSilentAtOnce) {
     SoundClose();
     // The device played one second and nothing after the stop.
     EXPECT_EQ(ReadFile(wavPath).size(), 44u + 4u * Rate);
+    SongFree(song);
+}
+
+// The controls of playback through the device, on a buffer of 200 ms: each is heard within it.
+TEST_F(AudiblePositionTest, PauseHoldsThePositionAndJumpsMoveIt) {
+    ASSERT_EQ(kavrin_set_buffer_length(100), KAVRIN_OK);
+    EXPECT_EQ(kavrin_set_buffer_length(50), KAVRIN_BAD_ARGUMENT);
+    EXPECT_EQ(kavrin_jump_order(1), KAVRIN_BAD_ARGUMENT) << "no song plays";
+    ASSERT_EQ(SoundInit(Rate, 0), 1);
+    Song* song = SongLoad("mph.xm", nullptr);
+    ASSERT_EQ(SongPlay(song), 1);
+    Sleep(1000);
+    kavrin_pause(1);
+    Sleep(500);
+    kavrin_position paused{};
+    kavrin_audible_position(&paused);
+    EXPECT_GT(paused.seconds, 1.0);
+    EXPECT_LT(paused.seconds, 1.3);
+    Sleep(2000);
+    kavrin_position later{};
+    kavrin_audible_position(&later);
+    EXPECT_EQ(later.seconds, paused.seconds);
+    EXPECT_EQ(later.row, paused.row);
+
+    EXPECT_EQ(kavrin_jump_order(14), KAVRIN_BAD_ARGUMENT) << "mph.xm has 14 orders";
+    ASSERT_EQ(kavrin_jump_order(5), KAVRIN_OK);
+    kavrin_pause(0);
+    Sleep(500);
+    kavrin_position jumped{};
+    kavrin_audible_position(&jumped);
+    EXPECT_EQ(jumped.order, 5);
+    EXPECT_GT(jumped.seconds, later.seconds);
+    EXPECT_LT(jumped.seconds, later.seconds + 0.5);
+    SongFree(song);
+}
+
+TEST_F(AudiblePositionTest, WithoutLoopingTheDeviceFallsSilentAtTheSongsEnd) {
+    std::vector<std::uint8_t> bleep = ReadFile(std::string(CORPUS_DIR) + "/bleep.xm");
+    ServeModuleFromMemory(bleep.data(), bleep.size());
+    kavrin_set_device_looping(0);
+    kavrin_set_buffer_length(100);
+    ASSERT_EQ(SoundInit(Rate, 0), 1);
+    Song* song = SongLoad("bleep.xm", nullptr);
+    ASSERT_EQ(SongPlay(song), 1);
+    Sleep(2000);
+    EXPECT_EQ(kavrin_audible_end(), 0);
+    Sleep(3000);
+    EXPECT_EQ(kavrin_audible_end(), 1);
+    kavrin_position position{};
+    kavrin_audible_position(&position);
+    // The block that holds the end is played whole.
+    EXPECT_GE(position.seconds, static_cast<double>(BleepFrames) / Rate);
+    EXPECT_LT(position.seconds, static_cast<double>(BleepFrames) / Rate + 0.021);
+
+    // Played again, the song ends again; a jump back plays on from there.
+    ASSERT_EQ(SongPlay(song), 1);
+    Sleep(2000);
+    ASSERT_EQ(kavrin_jump_order(0), KAVRIN_OK);
+    Sleep(1000);
+    EXPECT_EQ(kavrin_audible_end(), 0);
     SongFree(song);
 }
 

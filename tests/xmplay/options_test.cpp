@@ -76,6 +76,10 @@ TEST(XmplayOptions, StereoSeparationAndGain) {
 TEST(XmplayOptions, SeveralModulesInTheirOrder) {
     EXPECT_EQ(Parsed({"b.xm", "-q", "a.xm", "c.xm"}).modulePaths,
               (std::vector<std::string>{"b.xm", "a.xm", "c.xm"}));
+    Options list = Parsed({"--shuffle", "--loop-all", "-s", "3", "a.xm", "b.xm"});
+    EXPECT_TRUE(list.shuffle && list.loopAll);
+    EXPECT_EQ(list.startOrder, 3);
+    EXPECT_EQ(Parsed({"--start=255", "a.xm"}).startOrder, 255);
 }
 
 TEST(XmplayOptions, MistakesAreNamed) {
@@ -103,6 +107,9 @@ TEST(XmplayOptions, MistakesAreNamed) {
         {{"-r", "44100.5", "a.xm"}, "bad rate '44100.5'"},
         {{"--rate=", "a.xm"}, "bad rate ''"},
         {{"--output=", "a.xm"}, "empty output file name"},
+        {{"-s", "256", "a.xm"}, "bad start order '256'"},
+        {{"--start=-1", "a.xm"}, "bad start order '-1'"},
+        {{"--loop-all", "-o", "out/", "a.xm"}, "--loop-all is for playing"},
         {{"--stereo", "-1", "a.xm"}, "bad stereo separation '-1'"},
         {{"--stereo=100.1", "a.xm"}, "bad stereo separation '100.1'"},
         {{"--stereo=nan", "a.xm"}, "bad stereo separation 'nan'"},

@@ -9,16 +9,16 @@
 #include "tools/xmplay/terminal_line.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <string>
-#include <thread>
 
 namespace xmplay {
 
 namespace {
 
 constexpr std::int64_t DisplayMs = 50;
+// The player keeps 200 ms ahead of the device: a key is heard within that.
+constexpr int BufferLengthMs = 100;
 
 // Ends playback in silence and gives the device and the Song back, however the run ends.
 struct Playback {
@@ -33,46 +33,128 @@ struct Playback {
     Song* song = nullptr;
 };
 
+// Starts the song, at the start order: the device stays silent until the jump is made.
+bool Start(Song* song, std::int32_t startOrder, const ListenerSettings& settings) {
+    kavrin_set_device_looping(settings.looping);
+    kavrin_pause(settings.paused || startOrder > 0);
+    if (!SongPlay(song))
+        return false;
+    if (startOrder > 0) {
+        kavrin_jump_order(startOrder);
+        kavrin_pause(settings.paused);
+    }
+    return true;
+}
+
+void ToggleChannel(int channel, int channels, ListenerSettings& settings, TerminalLine& line) {
+    const std::string name = "channel " + std::to_string(channel + 1);
+    if (channel >= channels) {
+        line.Print("no " + name + ": the module has " + std::to_string(channels));
+        return;
+    }
+    settings.mutedChannels ^= std::uint32_t{1} << channel;
+    bool muted = (settings.mutedChannels >> channel & 1) != 0;
+    kavrin_mute_channel(channel, muted);
+    line.Print(name + (muted ? " muted" : " on"));
+}
+
+// Carries out a key's command; the step to take when it leaves the module.
+std::optional<NextStep> Carry(Command command, const kavrin_position& heard, const Song& song,
+                              ListenerSettings& settings, TerminalLine& line) {
+    switch (command.action) {
+    case Action::None:
+        break;
+    case Action::Quit:
+        return NextStep::Quit;
+    case Action::NextModule:
+        return NextStep::NextModule;
+    case Action::PreviousModule:
+        return NextStep::PreviousModule;
+    case Action::Pause:
+        settings.paused = !settings.paused;
+        kavrin_pause(settings.paused);
+        break;
+    case Action::PreviousOrder:
+        kavrin_jump_order(std::max(heard.order - 1, 0));
+        break;
+    case Action::NextOrder:
+        if (heard.order + 1 < song.songLength)
+            kavrin_jump_order(heard.order + 1);
+        break;
+    case Action::ToggleChannel:
+        ToggleChannel(command.channel, song.channelCount, settings, line);
+        break;
+    case Action::UnmuteAll:
+        for (int channel = 0; settings.mutedChannels >> channel != 0; ++channel)
+            kavrin_mute_channel(channel, 0);
+        settings.mutedChannels = 0;
+        line.Print("all channels on");
+        break;
+    case Action::ToggleLooping:
+        settings.looping = !settings.looping;
+        kavrin_set_device_looping(settings.looping);
+        line.Print(settings.looping ? "looping on" : "looping off");
+        break;
+    case Action::ShowKeys:
+        line.Print(KeyList());
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-int PlayLive(const ModuleBytes& module, const std::string& modulePath, const Options& options,
-             const SongSummary& summary, std::optional<std::int64_t> stopFrame) {
+LiveResult PlayLive(const ModuleBytes& module, const std::string& modulePath,
+                    const Options& options, const SongSummary& summary, KeyboardInput& keys,
+                    ListenerSettings& settings) {
     ServeModuleBytes(module);
+    kavrin_set_buffer_length(BufferLengthMs);
     if (auto problem = OpenAudioDevice(options.rate))
-        return Fail(ExitFailed, *problem);
+        return {Fail(ExitFailed, *problem)};
     Playback playback;
     playback.song = SongLoad(modulePath.c_str(), nullptr);
     if (playback.song == nullptr)
-        return Fail(ExitFailed, modulePath + " is a damaged XM module");
-    if (!SongPlay(playback.song))
-        return Fail(ExitFailed, "cannot start playing: out of memory or threads");
+        return {Fail(ExitFailed, modulePath + " is a damaged XM module")};
+    if (!Start(playback.song, options.startOrder, settings))
+        return {Fail(ExitFailed, "cannot start playing: out of memory or threads")};
 
+    std::optional<std::int64_t> limit;
+    if (options.seconds)
+        limit = std::llround(*options.seconds * options.rate);
     TerminalLine line(!options.quiet, TerminalLine::Streams::ErrorOrOutput);
     line.Print(FormatSongHeading(summary, line.Width()));
     for (;;) {
         kavrin_position heard{};
         kavrin_audible_position(&heard);
         auto frame = static_cast<std::int64_t>(std::llround(heard.seconds * options.rate));
-        bool ended = stopFrame && frame >= *stopFrame;
-        if (ended)
-            frame = *stopFrame;
-        std::string status = FormatPlayStatus({.frame = frame,
-                                               .totalFrames = stopFrame,
-                                               .rate = options.rate,
-                                               .row = heard,
-                                               .songLength = playback.song->songLength},
-                                              line.Width());
+        bool ended = (!settings.looping && kavrin_audible_end()) || (limit && frame >= *limit);
+        // The block that holds the end is played whole: the display stops at the end.
+        if (ended && summary.lengthFrames)
+            frame = std::min(frame, *summary.lengthFrames);
+        const std::string label = settings.paused ? "paused " : "";
+        std::string status =
+            label + FormatPlayStatus({.frame = frame,
+                                      .totalFrames = summary.lengthFrames,
+                                      .rate = options.rate,
+                                      .row = heard,
+                                      .songLength = playback.song->songLength},
+                                     line.Width() - static_cast<int>(label.size()));
         if (ended || Interrupted()) {
             line.Finish(status);
-            return ended ? ExitDone : InterruptedStatus();
+            return {ended ? ExitDone : InterruptedStatus()};
         }
         line.Show(status);
-        // Close to the end, wake up in time for it.
+        // Close to the time limit, wake up in time for it.
         std::int64_t waitMs = DisplayMs;
-        if (stopFrame)
-            waitMs =
-                std::clamp<std::int64_t>((*stopFrame - frame) * 1000 / options.rate, 1, waitMs);
-        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+        if (limit && !settings.paused)
+            waitMs = std::clamp<std::int64_t>((*limit - frame) * 1000 / options.rate, 1, waitMs);
+        std::optional<KeyPress> press = keys.Wait(static_cast<int>(waitMs));
+        if (!press)
+            continue;
+        if (auto step = Carry(CommandFor(*press), heard, *playback.song, settings, line)) {
+            line.Finish(status);
+            return {ExitDone, *step};
+        }
     }
 }
 

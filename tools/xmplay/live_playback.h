@@ -1,6 +1,7 @@
-// Plays a module through the audio device with a one-line position display.
+// Plays a module through the audio device with a one-line position display, answering the keys.
 #pragma once
 
+#include "tools/xmplay/keyboard_input.h"
 #include "tools/xmplay/module_file.h"
 #include "tools/xmplay/options.h"
 #include "tools/xmplay/status_line.h"
@@ -11,9 +12,24 @@
 
 namespace xmplay {
 
-// Plays the module until stopFrame (never without one) or an interrupt, below the song's heading;
-// returns the exit status.
-int PlayLive(const ModuleBytes& module, const std::string& modulePath, const Options& options,
-             const SongSummary& summary, std::optional<std::int64_t> stopFrame);
+// What the listener set with the keys; it holds from one module to the next.
+struct ListenerSettings {
+    bool paused = false;
+    bool looping = false;
+    std::uint32_t mutedChannels = 0; // bit i: channel i
+};
+
+enum class NextStep { NextModule, PreviousModule, Quit };
+
+struct LiveResult {
+    int status;
+    NextStep step = NextStep::NextModule;
+};
+
+// Plays the module below the song's heading until its end (with looping, until the time limit or
+// never), an interrupt or a key that leaves it.
+LiveResult PlayLive(const ModuleBytes& module, const std::string& modulePath,
+                    const Options& options, const SongSummary& summary, KeyboardInput& keys,
+                    ListenerSettings& settings);
 
 } // namespace xmplay

@@ -3,6 +3,7 @@
 #include "tools/xmplay/exit_status.h"
 #include "tools/xmplay/flac_writer.h"
 #include "tools/xmplay/interrupt.h"
+#include "tools/xmplay/keyboard_input.h"
 #include "tools/xmplay/live_playback.h"
 #include "tools/xmplay/module_file.h"
 #include "tools/xmplay/module_info.h"
@@ -13,6 +14,7 @@
 #include "tools/xmplay/terminal_line.h"
 #include "tools/xmplay/wav_writer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -21,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 
 namespace {
@@ -53,7 +56,8 @@ std::optional<std::int64_t> SongLength(kavrin_song* song, const Options& options
 // Where playback stops: the song's end unless it loops, cut to the time limit; nullopt: never.
 std::optional<std::int64_t> StopFrame(kavrin_song* song, const Options& options) {
     std::optional<std::int64_t> limit = TimeLimit(options);
-    if (options.loop)
+    // The song is measured from its beginning only.
+    if (options.loop || options.startOrder > 0)
         return limit;
     double searchSeconds = options.seconds.value_or(MaxSearchSeconds);
     if (std::optional<std::int64_t> end = SongLength(song, options, searchSeconds))
@@ -136,7 +140,8 @@ int Render(kavrin_song* song, const Options& options, const SongSummary& summary
     // The song's end is found as it is rendered; a song that never repeats itself ends with the
     // file's room.
     RenderLength length{.frameLimit = limit.value_or(WavWriter::MaxFrames),
-                        .stopAtSongEnd = !options.loop};
+                        .stopAtSongEnd = !options.loop,
+                        .startOrder = options.startOrder};
     TerminalLine line(!options.quiet, TerminalLine::Streams::ErrorOnly);
     line.Print(FormatSongHeading(summary, line.Width()));
     auto shown = std::chrono::steady_clock::now();
@@ -204,38 +209,101 @@ std::string OutputInFolder(const std::string& folder, const std::string& moduleP
     return (std::filesystem::path(folder) / name).string() + ".wav";
 }
 
-// Plays, renders or describes one module; returns its exit status.
-int Run(const Options& options, const std::string& modulePath, const std::string& outputPath) {
+struct LoadedModule {
+    ModuleBytes bytes;
+    SongPointer song;
+};
+
+// The module read and loaded, or the exit status after saying why it cannot be played.
+std::variant<LoadedModule, int> Load(const std::string& modulePath, const Options& options) {
     auto file = ReadModuleFile(modulePath);
     if (auto* error = std::get_if<std::string>(&file))
         return Fail(ExitFailed, *error);
-    const ModuleBytes& bytes = std::get<ModuleBytes>(file);
+    ModuleBytes& bytes = std::get<ModuleBytes>(file);
     int result = KAVRIN_OK;
     SongPointer song(kavrin_load_memory(bytes.data.get(), bytes.size, &result));
     if (!song)
         return Fail(ExitFailed, LoadProblem(modulePath, result));
     WarnOfMissingSampleData(song.get(), modulePath);
+    if (int orders = kavrin_order_count(song.get()); options.startOrder >= orders)
+        return Fail(ExitFailed, modulePath + " has no order position " +
+                                    std::to_string(options.startOrder) + ": it has " +
+                                    std::to_string(orders));
+    return LoadedModule{std::move(bytes), std::move(song)};
+}
+
+// Renders or describes one module; returns its exit status.
+int Run(const Options& options, const std::string& modulePath, const std::string& outputPath) {
+    auto loaded = Load(modulePath, options);
+    if (auto* status = std::get_if<int>(&loaded))
+        return *status;
+    LoadedModule& module = std::get<LoadedModule>(loaded);
+    SongPointer& song = module.song;
 
     if (options.info)
-        return PrintInfo(song.get(), options, bytes.size);
-    if (!outputPath.empty()) {
-        auto output = OutputFile::Prepare(outputPath, modulePath, options.force);
-        if (auto* problem = std::get_if<std::string>(&output))
-            return Fail(ExitFailed, *problem);
-        // The song is followed to its end for the heading only when it is shown.
-        SongSummary summary =
-            Summarize(song.get(), modulePath, options,
-                      options.quiet ? TimeLimit(options) : StopFrame(song.get(), options));
-        CatchInterrupts();
-        return Render(song.get(), options, summary, outputPath, std::get<OutputFile>(output));
-    }
+        return PrintInfo(song.get(), options, module.bytes.size);
+    auto output = OutputFile::Prepare(outputPath, modulePath, options.force);
+    if (auto* problem = std::get_if<std::string>(&output))
+        return Fail(ExitFailed, *problem);
+    // The song is followed to its end for the heading only when it is shown.
+    SongSummary summary =
+        Summarize(song.get(), modulePath, options,
+                  options.quiet ? TimeLimit(options) : StopFrame(song.get(), options));
+    CatchInterrupts();
+    return Render(song.get(), options, summary, outputPath, std::get<OutputFile>(output));
+}
+
+// Plays one module through the audio device.
+LiveResult Play(const Options& options, const std::string& modulePath, KeyboardInput& keys,
+                ListenerSettings& settings) {
+    auto loaded = Load(modulePath, options);
+    if (auto* status = std::get_if<int>(&loaded))
+        return {*status};
+    SongPointer& song = std::get<LoadedModule>(loaded).song;
     std::optional<std::int64_t> stopFrame = StopFrame(song.get(), options);
-    if (!stopFrame && !options.loop)
+    if (!stopFrame && !options.loop && options.startOrder == 0)
         std::fputs("xmplay: the song's end is unknown: it plays until stopped\n", stderr);
     SongSummary summary = Summarize(song.get(), modulePath, options, stopFrame);
     song.reset();
+    return PlayLive(std::get<LoadedModule>(loaded).bytes, modulePath, options, summary, keys,
+                    settings);
+}
+
+// Plays the modules in turn, or in a random order, as the keys move through the list; with
+// --loop-all from the first again after the last, as long as a round plays one.
+int PlayList(const Options& options) {
+    std::vector<std::string> modules = options.modulePaths;
+    if (options.shuffle)
+        std::shuffle(modules.begin(), modules.end(), std::mt19937(std::random_device{}()));
+    // Caught before the terminal reads keys, so that these signals give it back as it was.
     CatchInterrupts();
-    return PlayLive(bytes, modulePath, options, summary, stopFrame);
+    KeyboardInput keys;
+    ListenerSettings settings{.looping = options.loop};
+    int status = ExitDone;
+    bool playedOne = false; // in this round
+    for (std::size_t i = 0; i < modules.size();) {
+        if (Interrupted())
+            return InterruptedStatus(); // while a module was loaded
+        LiveResult result = Play(options, modules[i], keys, settings);
+        if (result.status == ExitFailed)
+            status = ExitFailed;
+        else if (result.status != ExitDone)
+            return result.status; // a signal
+        else
+            playedOne = true;
+        if (result.step == NextStep::Quit)
+            return status;
+        if (result.step == NextStep::PreviousModule) {
+            i = i > 0 ? i - 1 : 0;
+            continue;
+        }
+        i += 1;
+        if (i == modules.size() && options.loopAll && playedOne) {
+            i = 0;
+            playedOne = false;
+        }
+    }
+    return status;
 }
 
 } // namespace
@@ -255,6 +323,8 @@ int main(int argc, char** argv) {
     if (options.modulePaths.size() > 1 && !options.outputPath.empty() && !intoFolder)
         return Fail(ExitUsage, "several modules need a folder to render into: -o DIR/");
     ShapeTheMix(options);
+    if (!options.info && options.outputPath.empty())
+        return PlayList(options);
     int status = ExitDone;
     for (std::size_t i = 0; i < options.modulePaths.size(); ++i) {
         const std::string& module = options.modulePaths[i];

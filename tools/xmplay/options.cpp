@@ -44,15 +44,34 @@ std::optional<std::int32_t> ParseRate(std::string_view text) {
     return value;
 }
 
+// Order positions count from 0, as the position display shows them; 255 is the last there can be.
+std::optional<std::int32_t> ParseOrder(std::string_view text) {
+    std::int32_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value < 0 || value > 255)
+        return std::nullopt;
+    return value;
+}
+
 std::string Quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
 
 // The long options without a short one.
-enum LongOnly { LoopOption = 256, StereoOption, GainOption, MonoOption };
+enum LongOnly {
+    LoopOption = 256,
+    ShuffleOption,
+    LoopAllOption,
+    StereoOption,
+    GainOption,
+    MonoOption
+};
 
-constexpr char ShortOptions[] = ":fqihVt:o:r:";
+constexpr char ShortOptions[] = ":fqihVt:o:r:s:";
 constexpr option LongOptions[] = {
+    {"shuffle", no_argument, nullptr, ShuffleOption},
+    {"loop-all", no_argument, nullptr, LoopAllOption},
+    {"start", required_argument, nullptr, 's'},
     {"loop", no_argument, nullptr, LoopOption},
     {"force", no_argument, nullptr, 'f'},
     {"quiet", no_argument, nullptr, 'q'},
@@ -95,6 +114,18 @@ std::optional<std::string> Apply(Options& options, int flag, std::string_view va
         return ApplyMixOption(options, flag, value);
     case LoopOption:
         options.loop = true;
+        break;
+    case ShuffleOption:
+        options.shuffle = true;
+        break;
+    case LoopAllOption:
+        options.loopAll = true;
+        break;
+    case 's':
+        if (auto order = ParseOrder(value))
+            options.startOrder = *order;
+        else
+            return "bad start order " + Quoted(value) + ": give an order position from 0 to 255";
         break;
     case 'f':
         options.force = true;
@@ -170,6 +201,8 @@ std::variant<Options, UsageError> ParseOptions(int argc, const char* const* argv
         return options;
     if (options.modulePaths.empty())
         return UsageError{"no module given (try 'xmplay --help')"};
+    if (options.loopAll && (options.info || !options.outputPath.empty()))
+        return UsageError{"--loop-all is for playing, not with --info or --output"};
     return options;
 }
 
@@ -187,6 +220,9 @@ std::string UsageText() {
            "  -f, --force            write over an existing output file\n"
            "  -t, --time SECONDS     stop after at most this many seconds (exactly, with --loop)\n"
            "      --loop             play on past the song's end\n"
+           "  -s, --start ORDER      start at this order position (counted from 0)\n"
+           "      --shuffle          play the modules in a random order\n"
+           "      --loop-all         play the list again after its last module\n"
            "  -r, --rate HZ          output rate, 8000 to 192000 (default 44100)\n"
            "      --stereo PERCENT   stereo separation, 0 (mono) to 100 (as mixed, the default)\n"
            "      --mono             both sides the same: --stereo 0\n"
@@ -199,9 +235,15 @@ std::string UsageText() {
            "  -V, --version          the program's version\n"
            "\n"
            "Several modules play one after the other; one that fails is reported and skipped.\n"
+           "\n"
+           "Keys while playing: q or Esc quit, space pause, left/right previous/next order,\n"
+           "n/p next/previous module, 1-9 and 0 mute channels 1-10, ! unmute all, l looping,\n"
+           "h or ? the key list.\n"
+           "\n"
            "Exit status: 0 done, 1 a module, an output or the audio device failed (the others\n"
            "were still played), 2 bad command line, 130 stopped by Ctrl-C (a WAV file is still\n"
-           "complete; the modules after it are not played).\n";
+           "complete; the modules after it are not played). Quitting with q is done: 0, or 1\n"
+           "when a module before it failed.\n";
 }
 
 } // namespace xmplay

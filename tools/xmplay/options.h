@@ -14,10 +14,13 @@ struct Options {
     std::string outputPath;               // empty: play through the audio device
     std::optional<double> seconds;
     std::int32_t rate = 44100;
+    std::int32_t startOrder = 0;  // the order position playback starts at
     double stereoPercent = 100.0; // the stereo separation; 0 is mono
     double gainDb = 0.0;
     bool loop = false;
-    bool force = false; // write over an existing output file
+    bool shuffle = false; // the modules in a random order
+    bool loopAll = false; // the list again after its last module
+    bool force = false;   // write over an existing output file
     bool quiet = false;
     bool info = false;
     bool help = false;

@@ -18,8 +18,9 @@ constexpr std::int64_t ChunkFrames = 1024;
 // Holds the player for the song while it lives.
 class Rendering {
   public:
-    Rendering(kavrin_song* song, std::int32_t rate) : song_(song) {
-        started_ = kavrin_start(song, rate) == KAVRIN_OK;
+    Rendering(kavrin_song* song, std::int32_t rate, std::int32_t startOrder) : song_(song) {
+        started_ = kavrin_start(song, rate) == KAVRIN_OK &&
+                   (startOrder == 0 || kavrin_seek_order(song, startOrder) == KAVRIN_OK);
     }
     Rendering(const Rendering&) = delete;
     Rendering& operator=(const Rendering&) = delete;
@@ -66,7 +67,7 @@ RenderResult RenderToWav(kavrin_song* song, std::int32_t rate, RenderLength leng
                          const std::string& path, const RenderProgress& progress,
                          SampleFormat format) {
     kavrin_set_looping(song, length.stopAtSongEnd ? 0 : 1);
-    Rendering rendering(song, rate);
+    Rendering rendering(song, rate, length.startOrder);
     if (!rendering.Started())
         return RenderResult::Busy;
     std::unique_ptr<SampleWriter> output = OpenSampleWriter(path, rate, format);

@@ -20,11 +20,12 @@ using RenderProgress =
     std::function<void(std::int64_t framesWritten, const kavrin_position& position)>;
 
 struct RenderLength {
-    std::int64_t frameLimit; // the most frames written
-    bool stopAtSongEnd;      // stop earlier, where the song would repeat itself
+    std::int64_t frameLimit;     // the most frames written
+    bool stopAtSongEnd;          // stop earlier, where the song would repeat itself
+    std::int32_t startOrder = 0; // the order position the render starts at, within the song
 };
 
-// Writes the song at rate Hz to path from its beginning. Stops early when interrupted; the file
+// Writes the song at rate Hz to path from its start order. Stops early when interrupted; the file
 // is complete either way, or removed.
 RenderResult RenderToWav(kavrin_song* song, std::int32_t rate, RenderLength length,
                          const std::string& path, const RenderProgress& progress,

@@ -1,5 +1,5 @@
 // Makes SDL's audio device the one the wave mapper opens, loading it from the module that is
-// installed next to the program.
+// found beside the program, where it is installed, or where it was built.
 #pragma once
 
 #include <string>

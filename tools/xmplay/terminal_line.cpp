@@ -20,6 +20,10 @@ TerminalLine::TerminalLine(bool enabled, Streams streams) : enabled_(enabled) {
         stream_ = stderr;
     else if (streams == Streams::ErrorOrOutput && isatty(STDOUT_FILENO))
         stream_ = stdout;
+    if (stream_ == nullptr)
+        return;
+    FollowResizes();
+    columns_ = TerminalColumns(stream_);
 }
 
 TerminalLine::~TerminalLine() {
@@ -34,12 +38,13 @@ void TerminalLine::Close() {
     written_ = false;
 }
 
-int TerminalLine::Width() const {
-    int columns = stream_ != nullptr ? TerminalColumns(stream_) : 0;
-    if (columns <= 0)
+int TerminalLine::Width() {
+    if (stream_ != nullptr && TerminalResized())
+        columns_ = TerminalColumns(stream_);
+    if (columns_ <= 0)
         return DefaultWidth;
     // The last column is left free: a cursor there wraps the line on some terminals.
-    return columns - 1;
+    return columns_ - 1;
 }
 
 void TerminalLine::Print(const std::string& text) {

@@ -22,9 +22,8 @@ class TerminalLine {
 
     // Whether updates in place are shown.
     bool Shown() const { return stream_ != nullptr; }
-    // The columns a line may fill: the terminal's width, read each time so that a resized window
-    // is followed.
-    int Width() const;
+    // The columns a line may fill: the terminal's width, read again after the window is resized.
+    int Width();
     // Replaces the line's text.
     void Show(const std::string& text);
     // Prints text as a line of its own, above the updated line.
@@ -34,6 +33,7 @@ class TerminalLine {
 
   private:
     std::FILE* stream_ = nullptr; // the terminal updated in place
+    int columns_ = 0;             // its width when last read; 0: unknown
     bool enabled_ = false;
     bool written_ = false;
 };

@@ -14,3 +14,14 @@ int TerminalColumns(std::FILE* stream) {
 }
 
 } // namespace xmplay
+
+namespace xmplay {
+
+// The console reports no resizes to a program that only writes to it: the width is read each time.
+void FollowResizes() {}
+
+bool TerminalResized() {
+    return true;
+}
+
+} // namespace xmplay

@@ -1,0 +1,28 @@
+// The keys typed while a module plays, from standard input when it is a terminal: the terminal is
+// switched to reading key by key without echo meanwhile, and given back as it was, with nothing
+// typed left over for the shell, however the program ends short of a crash.
+#pragma once
+
+#include "tools/xmplay/key_commands.h"
+
+#include <optional>
+#include <string>
+
+namespace xmplay {
+
+class KeyboardInput {
+  public:
+    KeyboardInput();
+    KeyboardInput(const KeyboardInput&) = delete;
+    KeyboardInput& operator=(const KeyboardInput&) = delete;
+    ~KeyboardInput();
+
+    // Waits up to milliseconds for a key; without a terminal it only waits.
+    std::optional<KeyPress> Wait(int milliseconds);
+
+  private:
+    bool active_ = false;
+    std::string pending_; // bytes read that make no whole key yet
+};
+
+} // namespace xmplay
