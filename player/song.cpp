@@ -4,6 +4,18 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SONG_ARENA_POISONS 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define SONG_ARENA_POISONS 1
+#endif
+
+#ifdef SONG_ARENA_POISONS
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace kavrin {
 
 Sample EmptySample;
@@ -13,6 +25,13 @@ namespace {
 constexpr std::size_t Alignment = alignof(std::max_align_t);
 // Blocks added when the first is full are at least this large, so small records share them.
 constexpr std::size_t MinimumBlockBytes = 4 * 1024;
+#ifdef SONG_ARENA_POISONS
+// Under AddressSanitizer a poisoned gap follows each piece, so that a read past a piece's end is
+// caught as it would be past an allocation of its own.
+constexpr std::size_t GapBytes = Alignment;
+#else
+constexpr std::size_t GapBytes = 0;
+#endif
 
 // A block of a Song's arena, followed by its bytes. The first block holds the Song at the start
 // of its bytes and keeps the list of the others.
@@ -23,6 +42,23 @@ struct alignas(Alignment) ArenaBlock {
     std::size_t used;
 };
 
+// Marks bytes that no piece holds, for AddressSanitizer to catch any access to them.
+void Poison(void* bytes, std::size_t count) {
+#ifdef SONG_ARENA_POISONS
+    ASAN_POISON_MEMORY_REGION(bytes, count);
+#else
+    (void)bytes, (void)count;
+#endif
+}
+
+void Unpoison(void* bytes, std::size_t count) {
+#ifdef SONG_ARENA_POISONS
+    ASAN_UNPOISON_MEMORY_REGION(bytes, count);
+#else
+    (void)bytes, (void)count;
+#endif
+}
+
 std::size_t RoundUp(std::size_t bytes) {
     return (bytes + Alignment - 1) / Alignment * Alignment;
 }
@@ -31,8 +67,10 @@ ArenaBlock* NewBlock(std::size_t capacity) {
     if (capacity > SIZE_MAX - sizeof(ArenaBlock))
         return nullptr;
     auto* block = static_cast<ArenaBlock*>(std::calloc(1, sizeof(ArenaBlock) + capacity));
-    if (block != nullptr)
-        block->capacity = capacity;
+    if (block == nullptr)
+        return nullptr;
+    block->capacity = capacity;
+    Poison(block + 1, capacity);
     return block;
 }
 
@@ -44,34 +82,39 @@ ArenaBlock* FirstBlockOf(Song* song) {
     return reinterpret_cast<ArenaBlock*>(song) - 1;
 }
 
+// The room a piece of bytes takes in a block.
+std::size_t Room(std::size_t bytes) {
+    return RoundUp(bytes + GapBytes);
+}
+
 void* Take(ArenaBlock* block, std::size_t bytes) {
     void* taken = BytesOf(block) + block->used;
-    block->used += bytes;
+    block->used += Room(bytes);
+    Unpoison(taken, bytes);
     return taken;
 }
 
 } // namespace
 
 Song* SongCreate(std::size_t expectedBytes) {
-    std::size_t songBytes = RoundUp(sizeof(Song));
     if (expectedBytes > SIZE_MAX / 2)
         return nullptr;
-    ArenaBlock* first = NewBlock(songBytes + RoundUp(expectedBytes));
+    ArenaBlock* first = NewBlock(Room(sizeof(Song)) + RoundUp(expectedBytes));
     if (first == nullptr)
         return nullptr;
     first->current = first;
-    return new (Take(first, songBytes)) Song{};
+    return new (Take(first, sizeof(Song))) Song{};
 }
 
 void* SongAllocate(Song* song, std::size_t count, std::size_t size) {
     if (size != 0 && count > (SIZE_MAX / 2) / size)
         return nullptr;
-    std::size_t bytes = RoundUp(count * size);
+    std::size_t bytes = count * size;
     ArenaBlock* first = FirstBlockOf(song);
     ArenaBlock* current = first->current;
-    if (current->capacity - current->used >= bytes)
+    if (current->capacity - current->used >= Room(bytes))
         return Take(current, bytes);
-    ArenaBlock* added = NewBlock(bytes > MinimumBlockBytes ? bytes : MinimumBlockBytes);
+    ArenaBlock* added = NewBlock(Room(bytes) > MinimumBlockBytes ? Room(bytes) : MinimumBlockBytes);
     if (added == nullptr)
         return nullptr;
     added->next = first->next;
