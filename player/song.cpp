@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #if defined(__has_feature)
@@ -66,10 +67,12 @@ std::size_t RoundUp(std::size_t bytes) {
 ArenaBlock* NewBlock(std::size_t capacity) {
     if (capacity > SIZE_MAX - sizeof(ArenaBlock))
         return nullptr;
-    auto* block = static_cast<ArenaBlock*>(std::calloc(1, sizeof(ArenaBlock) + capacity));
+    // Not calloc: a block is zeroed piece by piece as it is handed out, so the room a Song does
+    // not use is never touched, wherever the allocator takes the block from.
+    auto* block = static_cast<ArenaBlock*>(std::malloc(sizeof(ArenaBlock) + capacity));
     if (block == nullptr)
         return nullptr;
-    block->capacity = capacity;
+    *block = ArenaBlock{nullptr, nullptr, capacity, 0};
     Poison(block + 1, capacity);
     return block;
 }
@@ -91,7 +94,7 @@ void* Take(ArenaBlock* block, std::size_t bytes) {
     void* taken = BytesOf(block) + block->used;
     block->used += Room(bytes);
     Unpoison(taken, bytes);
-    return taken;
+    return std::memset(taken, 0, bytes);
 }
 
 } // namespace

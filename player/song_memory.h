@@ -1,7 +1,7 @@
 // Who owns a Song's memory: each Song has one arena, which holds the Song itself, its arrays, its
 // Samples and their data, all zero-filled; SongFreeData releases the arena and so all of them.
-// The arena takes its memory from calloc in few large blocks: a Song loads with few allocations,
-// and pages that nothing is written to (the empty cells of a fresh block) are never touched.
+// The arena takes its memory from malloc in few large blocks and zeroes each piece as it hands it
+// out: a Song loads with few allocations, and room it does not use is never touched.
 #pragma once
 
 #include "player/song.h"
