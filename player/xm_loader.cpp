@@ -101,7 +101,7 @@ NoteCell ReadCell(XmReader& reader) {
     return cell;
 }
 
-// The rows a stored pattern keeps, from its header; 0 when its cells are not stored.
+// What a stored pattern's header says: its rows, the rows the Song keeps, and whether cells follow.
 struct PatternHeader {
     int rows; // as stored
     int keptRows;
@@ -197,8 +197,9 @@ std::size_t ExpectedSongBytes(XmReader reader, const Song& song, const StoredCou
     constexpr std::size_t Rounding = alignof(std::max_align_t);
     int keptCount = KeptPatternCount(stored);
     int patternCount = std::max(keptCount, song.referencedPatternCount);
-    std::size_t bytes = patternCount * (sizeof(Pattern) + Rounding) +
-                        InstrumentCount(stored) * sizeof(Instrument) + Rounding;
+    std::size_t bytes =
+        patternCount * sizeof(Pattern) + InstrumentCount(stored) * sizeof(Instrument);
+    bytes += (2 + patternCount) * Rounding; // the two tables and the cells of each pattern
     for (int i = 0; i < stored.patterns; ++i) {
         PatternHeader header = ReadPatternHeader(reader);
         if (i < keptCount)
