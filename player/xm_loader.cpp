@@ -8,6 +8,7 @@
 #include "player/xm_reader.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
