@@ -146,6 +146,18 @@ const char* kavrin_title(const kavrin_song* song) {
     return song != nullptr ? song->names.title : "";
 }
 
+const char* kavrin_tracker_name(const kavrin_song* song) {
+    return song != nullptr ? song->names.tracker : "";
+}
+
+int kavrin_format_version(const kavrin_song* song) {
+    return song != nullptr ? song->names.formatVersion : 0;
+}
+
+int64_t kavrin_missing_sample_bytes(const kavrin_song* song) {
+    return song != nullptr ? song->names.missingSampleBytes : 0;
+}
+
 int kavrin_channel_count(const kavrin_song* song) {
     return song != nullptr ? song->song->channelCount : 0;
 }

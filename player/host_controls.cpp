@@ -1,5 +1,5 @@
-// The host API's controls of what is heard: master volume, muted channels, and for playback
-// through the device the audible position and an immediate stop.
+// The host API's controls of what is heard: master volume, stereo separation, muted channels, and
+// for playback through the device the audible position and an immediate stop.
 #include "player/audio_output.h"
 #include "player/device_position.h"
 #include "player/kavrin_player.h"
@@ -18,6 +18,11 @@ extern "C" {
 void kavrin_set_master_volume(float volume) {
     if (std::isfinite(volume))
         masterVolume = std::max(volume, 0.0f);
+}
+
+void kavrin_set_stereo_separation(float separation) {
+    if (std::isfinite(separation))
+        stereoSeparation = std::clamp(separation, 0.0f, 1.0f);
 }
 
 int kavrin_mute_channel(int channel, int muted) {

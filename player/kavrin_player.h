@@ -42,7 +42,8 @@
    - kavrin_start, the render functions, kavrin_seek_order, kavrin_stop and
      kavrin_rendered_position of the playing song: from one thread at a time (your audio
      thread, say).
-   - kavrin_set_master_volume and kavrin_mute_channel: from any thread, at any time.
+   - kavrin_set_master_volume, kavrin_set_stereo_separation and kavrin_mute_channel: from any
+     thread, at any time.
    - The classic API, kavrin_audible_position and kavrin_stop_now: from the thread that calls
      SongPlay (the main thread); the player's own fill thread renders meanwhile.
 */
@@ -90,6 +91,13 @@ void kavrin_free_bytes(void* bytes);
 /* What the module holds. Names are as stored, without trailing spaces, with bytes outside
    printable ASCII shown as '?'; "" for an index outside the module. Indexes count from 0. */
 const char* kavrin_title(const kavrin_song* song);
+/* The name of the program that wrote the module, and the version of the file format it wrote:
+   0x0104 for 1.04. */
+const char* kavrin_tracker_name(const kavrin_song* song);
+int kavrin_format_version(const kavrin_song* song);
+/* The sample bytes the module's headers promise and its file does not hold: a file cut short.
+   The song loads and plays without them (the missing part of each sample is silent). */
+int64_t kavrin_missing_sample_bytes(const kavrin_song* song);
 int kavrin_channel_count(const kavrin_song* song);
 int kavrin_pattern_count(const kavrin_song* song);
 int kavrin_order_count(const kavrin_song* song);
@@ -146,6 +154,10 @@ int kavrin_rendered_position(const kavrin_song* song, kavrin_position* position)
    from the next frame rendered: through the device, that is heard after the buffer the player
    keeps ahead (about two seconds). */
 void kavrin_set_master_volume(float volume);
+/* Narrows the stereo image: 1 (the default) leaves it as mixed, 0 plays both sides' middle on
+   each (mono), values between keep that part of what differs between left and right; values
+   outside 0..1 are taken as the nearest end. Applies as the master volume does. */
+void kavrin_set_stereo_separation(float separation);
 /* Silences channel 0..31 (muted 1) or gives it back its sound (muted 0); the channel's sound
    glides there in a few milliseconds and its notes go on silently meanwhile. */
 int kavrin_mute_channel(int channel, int muted);

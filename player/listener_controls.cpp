@@ -7,6 +7,7 @@
 namespace kavrin {
 
 std::atomic<float> masterVolume{1.0f};
+std::atomic<float> stereoSeparation{1.0f};
 std::atomic<std::uint32_t> mutedChannels{0};
 
 namespace {
@@ -30,6 +31,18 @@ void ApplyChannelMutes() {
         }
     }
     appliedMutes = muted;
+}
+
+void ApplyStereoSeparation(float* mix, std::int32_t frameCount) {
+    float separation = stereoSeparation.load(std::memory_order_relaxed);
+    if (separation == 1.0f)
+        return;
+    for (std::int32_t i = 0; i < 2 * frameCount; i += 2) {
+        float middle = (mix[i] + mix[i + 1]) * 0.5f;
+        float side = (mix[i] - mix[i + 1]) * 0.5f * separation;
+        mix[i] = middle + side;
+        mix[i + 1] = middle - side;
+    }
 }
 
 void ApplyMasterVolume(float* mix, std::int32_t frameCount) {

@@ -1,4 +1,5 @@
-// The names a module stores for its song, instruments and samples: shown to people, never played.
+// The names a module stores for its song, instruments, samples and the tracker that wrote it, and
+// what the loader found missing: shown to people, never played.
 #pragma once
 
 #include "player/song.h"
@@ -15,6 +16,10 @@ constexpr int NameLength = 22; // the longest name; the title has 20 bytes
 // printable ASCII shown as '?', always zero-terminated.
 struct ModuleNames {
     char title[NameLength + 1];
+    char tracker[NameLength + 1];
+    std::uint16_t formatVersion; // 0x0104: 1.04
+    // The sample bytes the headers promise and the file does not hold: they play as silence.
+    std::int64_t missingSampleBytes;
     char instruments[MaxNamedInstruments][NameLength + 1];
     char samples[MaxNamedInstruments][MaxSamplesPerInstrument][NameLength + 1];
 };

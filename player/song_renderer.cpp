@@ -46,6 +46,7 @@ void SongRender(Song* song, float* mix, std::int16_t* pcm, std::int32_t frameCou
         remaining -= n;
     }
     song->samplesToNextTick = remaining;
+    ApplyStereoSeparation(mix, frameCount);
     ApplyMasterVolume(mix, frameCount);
     ClipToPcm16(pcm, mix, frameCount);
 }

@@ -20,6 +20,9 @@ constexpr char Signature[] = "Extended Module: ";
 constexpr int SignatureLength = sizeof(Signature) - 1;
 constexpr int TitleOffset = 17;
 constexpr int TitleLength = 20;
+constexpr int TrackerOffset = 38;
+constexpr int TrackerLength = 20;
+constexpr int VersionOffset = 58;
 constexpr int HeaderSizeOffset = 60;
 constexpr std::uint16_t DefaultBpm = 125;
 constexpr int MaxPatterns = 256;
@@ -218,8 +221,12 @@ Song* ParseXm(const std::uint8_t* bytes, std::int64_t size, SampleLoader sampleL
     XmReader reader{bytes, size, 0, names};
     if (!HasSignature(reader))
         return nullptr;
-    if (names != nullptr)
+    if (names != nullptr) {
         ReadNameAt(reader, TitleOffset, TitleLength, names->title);
+        ReadNameAt(reader, TrackerOffset, TrackerLength, names->tracker);
+        SeekTo(reader, VersionOffset);
+        names->formatVersion = ReadU16(reader);
+    }
     // The header's fields, until the rest of the file says how large the Song will be.
     Song header{};
     header.tickCallback = SongTick;

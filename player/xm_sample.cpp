@@ -1,5 +1,6 @@
 #include "player/xm_sample.h"
 
+#include "player/module_names.h"
 #include "player/song_memory.h"
 
 #include <algorithm>
@@ -99,6 +100,8 @@ std::uint8_t ReadSampleData(XmReader& reader, Song* song, Sample* sample,
     std::int64_t dataStart = Position(reader);
     // A file cut short inside the data keeps the part that is there.
     std::int64_t bytesInFile = std::min<std::int64_t>(fileByteLength, BytesLeft(reader));
+    if (reader.names != nullptr)
+        reader.names->missingSampleBytes += fileByteLength - bytesInFile;
     std::uint32_t bytesPerValue = sample->bits / 8;
     sample->length = std::min<std::uint32_t>(sample->length, bytesInFile / bytesPerValue);
     FitLoop(sample);

@@ -144,6 +144,21 @@ TEST(HostApiLoad, KnowsTheModulesNamesAndCounts) {
     EXPECT_STREQ(kavrin_title(written.get()), "a title");
     EXPECT_STREQ(kavrin_instrument_name(written.get(), 0), "lead");
     EXPECT_STREQ(kavrin_sample_name(written.get(), 0, 0), "saw");
+    EXPECT_STREQ(kavrin_tracker_name(written.get()), "xm writer");
+    EXPECT_EQ(kavrin_format_version(written.get()), 0x0104);
+}
+
+// Bytes cut off the end of a module come out of its samples' data, the last sample's first; the
+// samples load shorter and the loader counts what they lack.
+TEST(HostApiLoad, CountsTheSampleBytesAFileCutShortLacks) {
+    XmModule module{.instruments = {{.samples = {{.data = std::vector<std::int16_t>(100)},
+                                                 {.data = std::vector<std::int16_t>(50)}}}}};
+    std::vector<std::uint8_t> bytes = WriteXm(module);
+    for (std::size_t cut : {0, 1, 30, 100}) {
+        HostSong song(kavrin_load_memory(bytes.data(), bytes.size() - cut, nullptr));
+        ASSERT_NE(song, nullptr) << cut;
+        EXPECT_EQ(kavrin_missing_sample_bytes(song.get()), static_cast<std::int64_t>(cut)) << cut;
+    }
 }
 
 TEST(HostApiRender, OddSizedChunksGiveTheBitsOfOneLargeRender) {

@@ -61,6 +61,18 @@ TEST(XmplayOptions, Switches) {
     EXPECT_EQ(Parsed({"--", "-odd name.xm"}).modulePaths, std::vector<std::string>{"-odd name.xm"});
 }
 
+// --mono is --stereo 0; the last of them counts. Both ends of each range are taken.
+TEST(XmplayOptions, StereoSeparationAndGain) {
+    Options defaults = Parsed({"a.xm"});
+    EXPECT_EQ(defaults.stereoPercent, 100.0);
+    EXPECT_EQ(defaults.gainDb, 0.0);
+    EXPECT_EQ(Parsed({"--mono", "a.xm"}).stereoPercent, 0.0);
+    EXPECT_EQ(Parsed({"--mono", "--stereo=40", "a.xm"}).stereoPercent, 40.0);
+    EXPECT_EQ(Parsed({"--stereo", "0", "--gain", "-60", "a.xm"}).gainDb, -60.0);
+    EXPECT_EQ(Parsed({"--gain=24", "a.xm"}).gainDb, 24.0);
+    EXPECT_EQ(Parsed({"--gain=-1.5", "a.xm"}).gainDb, -1.5);
+}
+
 TEST(XmplayOptions, SeveralModulesInTheirOrder) {
     EXPECT_EQ(Parsed({"b.xm", "-q", "a.xm", "c.xm"}).modulePaths,
               (std::vector<std::string>{"b.xm", "a.xm", "c.xm"}));
@@ -91,6 +103,13 @@ TEST(XmplayOptions, MistakesAreNamed) {
         {{"-r", "44100.5", "a.xm"}, "bad rate '44100.5'"},
         {{"--rate=", "a.xm"}, "bad rate ''"},
         {{"--output=", "a.xm"}, "empty output file name"},
+        {{"--stereo", "-1", "a.xm"}, "bad stereo separation '-1'"},
+        {{"--stereo=100.1", "a.xm"}, "bad stereo separation '100.1'"},
+        {{"--stereo=nan", "a.xm"}, "bad stereo separation 'nan'"},
+        {{"--gain", "-61", "a.xm"}, "bad gain '-61'"},
+        {{"--gain=25", "a.xm"}, "bad gain '25'"},
+        {{"--gain=6dB", "a.xm"}, "bad gain '6dB'"},
+        {{"--mono=1", "a.xm"}, "unknown option '--mono=1'"},
     };
     for (const Case& c : cases) {
         auto result = Parse(c.arguments);

@@ -103,6 +103,14 @@ tail -c +45 "$work/file.wav" | cmp -s - "$work/stream.samples" || fail "-o -: ot
 "$xmplay" -q -o "$work/file.raw" "$module" && cmp -s "$work/file.raw" "$work/stream.samples" ||
   fail ".raw: other bytes than the WAV file's samples"
 
+# FLAC: decoded, the WAV file's samples, at the rate of the render.
+"$xmplay" -q -r 22050 -o "$work/file.flac" "$module" && "$xmplay" -q -r 22050 -o "$work/22050.wav" "$module" ||
+  fail ".flac: did not render"
+[[ $(ffprobe -v error -show_entries stream=codec_name,sample_rate,channels -of csv=p=0 "$work/file.flac") == flac,22050,2 ]] ||
+  fail ".flac: not a 22050 Hz stereo FLAC file"
+ffmpeg -v error -i "$work/file.flac" -f s16le - | cmp -s - <(tail -c +45 "$work/22050.wav") ||
+  fail ".flac: decoded, other samples than the WAV file's"
+
 # Several modules into a folder, one of them missing: it is named and skipped, the others are
 # rendered, and the exit status says something failed.
 mkdir "$work/folder"

@@ -1,6 +1,7 @@
 // xmplay: plays an XM module through the audio device, or renders it to a WAV file.
 #include "player/kavrin_player.h"
 #include "tools/xmplay/exit_status.h"
+#include "tools/xmplay/flac_writer.h"
 #include "tools/xmplay/interrupt.h"
 #include "tools/xmplay/live_playback.h"
 #include "tools/xmplay/module_file.h"
@@ -71,8 +72,8 @@ SongSummary Summarize(kavrin_song* song, const std::string& modulePath, const Op
             .rate = options.rate};
 }
 
-// The format a file's name asks for: .wav or .raw, in any case. Devices, pipes and standard output
-// get a WAV stream.
+// The format a file's name asks for: .wav, .flac or .raw, in any case. Devices, pipes and standard
+// output get a WAV stream.
 std::optional<SampleFormat> OutputFormat(const std::string& outputPath, const OutputFile& output) {
     if (!output.Temporary())
         return SampleFormat::Wav;
@@ -83,6 +84,8 @@ std::optional<SampleFormat> OutputFormat(const std::string& outputPath, const Ou
         return SampleFormat::Wav;
     if (extension == ".raw")
         return SampleFormat::Raw;
+    if (extension == ".flac")
+        return SampleFormat::Flac;
     return std::nullopt;
 }
 
@@ -94,9 +97,25 @@ int PrintOut(const std::string& text) {
     return ExitDone;
 }
 
-int PrintInfo(kavrin_song* song, const Options& options) {
+int PrintInfo(kavrin_song* song, const Options& options, std::size_t fileBytes) {
     std::optional<std::int64_t> length = SongLength(song, options, MaxSearchSeconds);
-    return PrintOut(FormatModuleInfo(song, length, options.rate));
+    return PrintOut(FormatModuleInfo(song, length, options.rate, fileBytes));
+}
+
+// A module cut short inside its sample data plays with silence for what is missing: said once.
+void WarnOfMissingSampleData(const kavrin_song* song, const std::string& modulePath) {
+    std::int64_t missing = kavrin_missing_sample_bytes(song);
+    if (missing > 0)
+        std::fprintf(stderr,
+                     "xmplay: %s is cut short: %lld bytes of sample data are missing and play as "
+                     "silence\n",
+                     modulePath.c_str(), static_cast<long long>(missing));
+}
+
+// The stereo separation and gain of everything played or rendered.
+void ShapeTheMix(const Options& options) {
+    kavrin_set_stereo_separation(static_cast<float>(options.stereoPercent / 100.0));
+    kavrin_set_master_volume(static_cast<float>(std::pow(10.0, options.gainDb / 20.0)));
 }
 
 // Renders into output, which takes its final name when the render is complete, or was stopped by
@@ -106,7 +125,9 @@ int Render(kavrin_song* song, const Options& options, const SongSummary& summary
     std::optional<SampleFormat> format = OutputFormat(outputPath, output);
     if (!format)
         return Fail(ExitUsage, "unknown output format '" + outputPath +
-                                   "': name it .wav, .raw or - (a WAV stream)");
+                                   "': name it .wav, .flac, .raw or - (a WAV stream)");
+    if (*format == SampleFormat::Flac && !FlacSupported())
+        return Fail(ExitUsage, "FLAC output is not supported in this build: name it .wav or .raw");
     std::optional<std::int64_t> limit = TimeLimit(options);
     if (limit && *limit > WavWriter::MaxFrames)
         return Fail(ExitUsage,
@@ -193,9 +214,10 @@ int Run(const Options& options, const std::string& modulePath, const std::string
     SongPointer song(kavrin_load_memory(bytes.data.get(), bytes.size, &result));
     if (!song)
         return Fail(ExitFailed, LoadProblem(modulePath, result));
+    WarnOfMissingSampleData(song.get(), modulePath);
 
     if (options.info)
-        return PrintInfo(song.get(), options);
+        return PrintInfo(song.get(), options, bytes.size);
     if (!outputPath.empty()) {
         auto output = OutputFile::Prepare(outputPath, modulePath, options.force);
         if (auto* problem = std::get_if<std::string>(&output))
@@ -232,6 +254,7 @@ int main(int argc, char** argv) {
     bool intoFolder = NamesAFolder(options.outputPath);
     if (options.modulePaths.size() > 1 && !options.outputPath.empty() && !intoFolder)
         return Fail(ExitUsage, "several modules need a folder to render into: -o DIR/");
+    ShapeTheMix(options);
     int status = ExitDone;
     for (std::size_t i = 0; i < options.modulePaths.size(); ++i) {
         const std::string& module = options.modulePaths[i];

@@ -1,7 +1,6 @@
 #include "tools/xmplay/options.h"
 
 #include <charconv>
-#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -15,12 +14,23 @@ constexpr std::int32_t MinRate = 8000;
 constexpr std::int32_t MaxRate = 192000;
 // A day of sound; longer limits are surely typing mistakes.
 constexpr double MaxSeconds = 86400.0;
+// Beyond these the sound is gone, or nothing but clipping.
+constexpr double MinGainDb = -60.0;
+constexpr double MaxGainDb = 24.0;
 
-std::optional<double> ParseSeconds(std::string_view text) {
+// A number in [low, high], the whole text.
+std::optional<double> ParseNumber(std::string_view text, double low, double high) {
     double value = 0.0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value) ||
-        value <= 0.0 || value > MaxSeconds)
+    if (error != std::errc{} || end != text.data() + text.size() || !(value >= low) ||
+        !(value <= high))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> ParseSeconds(std::string_view text) {
+    std::optional<double> value = ParseNumber(text, 0.0, MaxSeconds);
+    if (value == 0.0)
         return std::nullopt;
     return value;
 }
@@ -39,20 +49,50 @@ std::string Quoted(std::string_view text) {
 }
 
 // The long options without a short one.
-enum LongOnly { LoopOption = 256 };
+enum LongOnly { LoopOption = 256, StereoOption, GainOption, MonoOption };
 
 constexpr char ShortOptions[] = ":fqihVt:o:r:";
 constexpr option LongOptions[] = {
-    {"loop", no_argument, nullptr, LoopOption}, {"force", no_argument, nullptr, 'f'},
-    {"quiet", no_argument, nullptr, 'q'},       {"info", no_argument, nullptr, 'i'},
-    {"help", no_argument, nullptr, 'h'},        {"version", no_argument, nullptr, 'V'},
-    {"time", required_argument, nullptr, 't'},  {"output", required_argument, nullptr, 'o'},
-    {"rate", required_argument, nullptr, 'r'},  {nullptr, 0, nullptr, 0},
+    {"loop", no_argument, nullptr, LoopOption},
+    {"force", no_argument, nullptr, 'f'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"info", no_argument, nullptr, 'i'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"time", required_argument, nullptr, 't'},
+    {"output", required_argument, nullptr, 'o'},
+    {"rate", required_argument, nullptr, 'r'},
+    {"stereo", required_argument, nullptr, StereoOption},
+    {"gain", required_argument, nullptr, GainOption},
+    {"mono", no_argument, nullptr, MonoOption},
+    {nullptr, 0, nullptr, 0},
 };
+
+// The options that shape the mix: an error message when one is not valid.
+std::optional<std::string> ApplyMixOption(Options& options, int flag, std::string_view value) {
+    if (flag == MonoOption) {
+        options.stereoPercent = 0.0;
+    } else if (flag == StereoOption) {
+        auto percent = ParseNumber(value, 0.0, 100.0);
+        if (!percent)
+            return "bad stereo separation " + Quoted(value) + ": give a percentage from 0 to 100";
+        options.stereoPercent = *percent;
+    } else if (flag == GainOption) {
+        auto decibels = ParseNumber(value, MinGainDb, MaxGainDb);
+        if (!decibels)
+            return "bad gain " + Quoted(value) + ": give decibels from -60 to 24";
+        options.gainDb = *decibels;
+    }
+    return std::nullopt;
+}
 
 // Applies one option; an error message when it is not valid.
 std::optional<std::string> Apply(Options& options, int flag, std::string_view value) {
     switch (flag) {
+    case StereoOption:
+    case GainOption:
+    case MonoOption:
+        return ApplyMixOption(options, flag, value);
     case LoopOption:
         options.loop = true;
         break;
@@ -135,19 +175,26 @@ std::variant<Options, UsageError> ParseOptions(int argc, const char* const* argv
 
 std::string UsageText() {
     return "Usage: xmplay [options] FILE.xm...\n"
-           "Plays XM modules through the audio device, or renders them to WAV files, each up\n"
+           "Plays XM modules through the audio device, or renders them to files, each up\n"
            "to the song's end: the first row it would play a second time.\n"
            "\n"
            "  -o, --output FILE.wav  render to a 16-bit stereo WAV file instead, at full speed;\n"
            "                         with several modules, -o DIR/ writes DIR/NAME.wav for each;\n"
-           "                         -o - streams the WAV to standard output; FILE.raw holds\n"
-           "                         the samples alone (16-bit little-endian stereo)\n"
+           "                         -o - streams the WAV to standard output; FILE.flac is\n"
+           "                         a 16-bit stereo FLAC file (not in the Windows build);\n"
+           "                         FILE.raw holds the samples alone (16-bit little-endian\n"
+           "                         stereo)\n"
            "  -f, --force            write over an existing output file\n"
            "  -t, --time SECONDS     stop after at most this many seconds (exactly, with --loop)\n"
            "      --loop             play on past the song's end\n"
            "  -r, --rate HZ          output rate, 8000 to 192000 (default 44100)\n"
+           "      --stereo PERCENT   stereo separation, 0 (mono) to 100 (as mixed, the default)\n"
+           "      --mono             both sides the same: --stereo 0\n"
+           "      --gain DB          louder or softer by DB decibels, -60 to 24 (default 0);\n"
+           "                         what goes beyond full scale is clipped\n"
            "  -q, --quiet            no position display or progress\n"
-           "  -i, --info             print the module's title and counts, then exit\n"
+           "  -i, --info             print what the module holds, its length, the tracker that\n"
+           "                         wrote it, its instrument and sample names, then exit\n"
            "  -h, --help             this text\n"
            "  -V, --version          the program's version\n"
            "\n"

@@ -14,6 +14,8 @@ struct Options {
     std::string outputPath;               // empty: play through the audio device
     std::optional<double> seconds;
     std::int32_t rate = 44100;
+    double stereoPercent = 100.0; // the stereo separation; 0 is mono
+    double gainDb = 0.0;
     bool loop = false;
     bool force = false; // write over an existing output file
     bool quiet = false;

@@ -1,11 +1,12 @@
 #include "tools/xmplay/render_to_wav.h"
 
 #include "tools/xmplay/interrupt.h"
-#include "tools/xmplay/wav_writer.h"
+#include "tools/xmplay/sample_writer.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace xmplay {
@@ -39,20 +40,20 @@ void RemoveFailedOutput(const std::string& path) {
     errno = error;
 }
 
-RenderResult WriteSong(kavrin_song* song, WavWriter& wav, RenderLength length,
+RenderResult WriteSong(kavrin_song* song, SampleWriter& output, RenderLength length,
                        const RenderProgress& progress) {
     std::vector<std::int16_t> pcm(2 * ChunkFrames);
     kavrin_position position{};
-    while (wav.FramesWritten() < length.frameLimit) {
+    while (output.FramesWritten() < length.frameLimit) {
         if (Interrupted())
             return RenderResult::Interrupted;
         long asked =
-            static_cast<long>(std::min(ChunkFrames, length.frameLimit - wav.FramesWritten()));
+            static_cast<long>(std::min(ChunkFrames, length.frameLimit - output.FramesWritten()));
         long got = kavrin_render_int16(song, pcm.data(), asked);
-        if (got > 0 && !wav.Write(pcm.data(), got))
+        if (got > 0 && !output.Write(pcm.data(), got))
             return RenderResult::WriteFailed;
         kavrin_rendered_position(song, &position);
-        progress(wav.FramesWritten(), position);
+        progress(output.FramesWritten(), position);
         if (got < asked)
             return RenderResult::Done; // the song's end
     }
@@ -68,11 +69,11 @@ RenderResult RenderToWav(kavrin_song* song, std::int32_t rate, RenderLength leng
     Rendering rendering(song, rate);
     if (!rendering.Started())
         return RenderResult::Busy;
-    WavWriter wav;
-    if (!wav.Open(path, rate, format))
+    std::unique_ptr<SampleWriter> output = OpenSampleWriter(path, rate, format);
+    if (!output)
         return RenderResult::CannotCreate;
-    RenderResult result = WriteSong(song, wav, length, progress);
-    if (!wav.Finish())
+    RenderResult result = WriteSong(song, *output, length, progress);
+    if (!output->Finish())
         result = RenderResult::WriteFailed;
     if (result == RenderResult::WriteFailed)
         RemoveFailedOutput(path);

@@ -1,9 +1,9 @@
-// Renders a song into a WAV file as fast as the machine allows, through the player's host API:
-// the same frames the player plays through the device.
+// Renders a song into a WAV file, or another sample format, as fast as the machine allows,
+// through the player's host API: the same frames the player plays through the device.
 #pragma once
 
 #include "player/kavrin_player.h"
-#include "tools/xmplay/wav_writer.h"
+#include "tools/xmplay/sample_writer.h"
 
 #include <cstdint>
 #include <functional>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/wav_header.h"
+#include "tools/xmplay/sample_writer.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -11,26 +12,24 @@
 
 namespace xmplay {
 
-// Wav: a WAV file; Raw: the samples alone, without a header.
-enum class SampleFormat { Wav, Raw };
-
-class WavWriter {
+class WavWriter final : public SampleWriter {
   public:
     WavWriter() = default;
     WavWriter(const WavWriter&) = delete;
     WavWriter& operator=(const WavWriter&) = delete;
-    ~WavWriter();
+    ~WavWriter() override;
 
-    // Creates the file with a header for rate Hz; false when it cannot be created. The path
-    // StandardOutput streams to standard output: its header says the most a WAV file can hold,
-    // which readers take as "until the stream ends", and is not rewritten.
+    // Creates the file with a header for rate Hz (none for Raw; Flac is not written here); false
+    // when it cannot be created. The path StandardOutput streams to standard output: its header
+    // says the most a WAV file can hold, which readers take as "until the stream ends", and is
+    // not rewritten.
     bool Open(const std::string& path, std::int32_t rate, SampleFormat format = SampleFormat::Wav);
     // Appends frameCount frames of interleaved left/right values; false on a write error.
-    bool Write(const std::int16_t* frames, std::int64_t frameCount);
+    bool Write(const std::int16_t* frames, std::int64_t frameCount) override;
     // Writes the final sizes and closes the file; false on a write error.
-    bool Finish();
+    bool Finish() override;
 
-    std::int64_t FramesWritten() const { return framesWritten_; }
+    std::int64_t FramesWritten() const override { return framesWritten_; }
 
     // The most frames a WAV file can hold: its sizes are 32-bit.
     static constexpr std::int64_t MaxFrames = platform::MaxWavDataBytes / 4;

@@ -1,0 +1,18 @@
+#include "tools/xmplay/sample_writer.h"
+
+#include "tools/xmplay/flac_writer.h"
+#include "tools/xmplay/wav_writer.h"
+
+namespace xmplay {
+
+std::unique_ptr<SampleWriter> OpenSampleWriter(const std::string& path, std::int32_t rate,
+                                               SampleFormat format) {
+    if (format == SampleFormat::Flac)
+        return OpenFlacWriter(path, rate);
+    auto wav = std::make_unique<WavWriter>();
+    if (!wav->Open(path, rate, format))
+        return nullptr;
+    return wav;
+}
+
+} // namespace xmplay
