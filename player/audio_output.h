@@ -56,6 +56,13 @@ std::uint64_t ExtendPosition(std::uint64_t bytesPlayed, DWORD reading);
 // The block the device is playing after framesPlayed frames.
 std::int32_t PlayBlockAt(std::uint64_t framesPlayed);
 
+// How often the fill thread looks at the device's position, in milliseconds.
+constexpr std::uint32_t PollMs = 5;
+
+// The polls, counted from one at framesPlayed, until the first that can find the device in its
+// next block: one that finds the device still in the same block finds no block due.
+std::uint32_t PollsUntilNextBlock(std::uint64_t framesPlayed);
+
 // Whether the fill thread renders block fillIndex now, while the device plays playBlock.
 bool BlockIsDue(std::int32_t fillIndex, std::int32_t playBlock);
 

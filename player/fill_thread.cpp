@@ -1,8 +1,11 @@
 // The fill thread: polls the device's position every 5 ms and renders every block the device has
-// left since the last poll.
+// left since the last poll. It sleeps through the polls that could find no block due.
 #include "player/audio_output.h"
 
 #include "player/device_position.h"
+#include "player/output_settings.h"
+
+#include <algorithm>
 
 namespace kavrin {
 
@@ -23,6 +26,15 @@ std::uint64_t ExtendPosition(std::uint64_t bytesPlayed, DWORD reading) {
 std::int32_t PlayBlockAt(std::uint64_t framesPlayed) {
     return static_cast<std::int32_t>(framesPlayed % static_cast<std::uint64_t>(bufferFrames)) /
            blockFrames;
+}
+
+std::uint32_t PollsUntilNextBlock(std::uint64_t framesPlayed) {
+    auto inBlock =
+        static_cast<std::int64_t>(framesPlayed % static_cast<std::uint64_t>(blockFrames));
+    std::int64_t framesLeft = blockFrames - inBlock;
+    // A device that counts whole frames of elapsed time may be up to a frame ahead of the reading.
+    std::int64_t msLeft = (framesLeft - 1) * 1000 / outputRate;
+    return static_cast<std::uint32_t>(std::max<std::int64_t>(1, (msLeft + PollMs - 1) / PollMs));
 }
 
 bool BlockIsDue(std::int32_t fillIndex, std::int32_t playBlock) {
@@ -52,7 +64,8 @@ DWORD WINAPI FillThread(LPVOID) {
             FillBlock();
             mixing = 0;
         }
-        Sleep(5);
+        // Only a new play block can make a block due; the polls before it would find none.
+        Sleep(PollMs * PollsUntilNextBlock(position / 4));
     }
     fillThreadFinished = 1;
     return 0;

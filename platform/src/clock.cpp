@@ -79,8 +79,12 @@ void ClockSleep(std::uint32_t milliseconds) {
 }
 
 void ClockWaitForNextTick() {
-    if (auto clock = CurrentVirtualClock())
+    if (auto clock = CurrentVirtualClock()) {
         WaitUntil(*clock, clock->Now() + 1);
+        return;
+    }
+    using namespace std::chrono;
+    std::this_thread::sleep_until(steady_clock::time_point(milliseconds(RealNow() + 1)));
 }
 
 void ClockWaitElsewhere(const std::function<void()>& wait) {

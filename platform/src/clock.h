@@ -15,8 +15,8 @@ std::uint64_t ClockNow();
 
 void ClockSleep(std::uint32_t milliseconds);
 
-// On the virtual clock: waits, as a thread the clock knows of, until the next millisecond.
-// On the real clock time passes anyway, so it returns at once.
+// Waits until the next millisecond: on the virtual clock as a thread the clock knows of, on the
+// real clock by sleeping, so that a loop that polls the time gives the processor up meanwhile.
 void ClockWaitForNextTick();
 
 // Runs `wait`, a wait for another thread, as time the virtual clock need not wait for.

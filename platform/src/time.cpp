@@ -4,7 +4,7 @@
 #include "windowing.h"
 
 // The frame loop never sleeps: the tick it reads just after finding no message is where it
-// waits for time to pass.
+// waits for time to pass, until the next millisecond, when input is looked for again.
 DWORD WINAPI GetTickCount() {
     if (platform::TakeIdleMark())
         platform::ClockWaitForNextTick();

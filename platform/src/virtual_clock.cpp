@@ -33,23 +33,25 @@ void VirtualClock::WaitUntil(std::uint64_t time, bool enrolled) {
     std::unique_lock lock(mutex);
     if (time <= now)
         return;
-    auto wakeTime = wakeTimes.insert(time);
+    std::condition_variable woken;
+    auto waiter = waiters.emplace(time, &woken);
     if (enrolled)
         --running;
     AdvanceIfAllWait();
-    timeChanged.wait(lock, [&] { return now >= time; });
+    woken.wait(lock, [&] { return now >= time; });
     // The wake time stays listed until its thread runs again, so the clock cannot move past a
     // thread that has been woken but has not run yet.
-    wakeTimes.erase(wakeTime);
+    waiters.erase(waiter);
     if (enrolled)
         ++running;
 }
 
 void VirtualClock::AdvanceIfAllWait() {
-    if (running > 0 || wakeTimes.empty() || *wakeTimes.begin() <= now)
+    if (running > 0 || waiters.empty() || waiters.begin()->first <= now)
         return;
-    now = *wakeTimes.begin();
-    timeChanged.notify_all();
+    now = waiters.begin()->first;
+    for (auto waiter = waiters.begin(); waiter != waiters.end() && waiter->first == now; ++waiter)
+        waiter->second->notify_one();
 }
 
 } // namespace platform

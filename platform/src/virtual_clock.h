@@ -3,8 +3,8 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <mutex>
-#include <set>
 
 namespace platform {
 
@@ -33,10 +33,11 @@ class VirtualClock {
     void AdvanceIfAllWait();
 
     std::mutex mutex;
-    std::condition_variable timeChanged;
     std::uint64_t now;
-    int running = 0;                        // enrolled threads that are not waiting
-    std::multiset<std::uint64_t> wakeTimes; // one per waiting thread
+    int running = 0; // enrolled threads that are not waiting
+    // One per waiting thread: its wake time and what wakes it, so that a move of the clock
+    // wakes only the threads whose time has come.
+    std::multimap<std::uint64_t, std::condition_variable*> waiters;
 };
 
 } // namespace platform

@@ -105,4 +105,16 @@ TEST_F(VirtualClockTest, TheRealClockMovesByItself) {
     EXPECT_GE(GetTickCount() - start, 19u);
 }
 
+// In real time the frame loop's idle pass sleeps rather than spins: the tick read after finding
+// no message is already the next one.
+TEST_F(VirtualClockTest, OnTheRealClockTheTickReadAfterFindingNoMessageIsTheNextOne) {
+    platform::UseRealClock();
+    MSG message;
+    for (int pass = 0; pass < 5; ++pass) {
+        DWORD before = GetTickCount();
+        ASSERT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_GE(GetTickCount() - before, 1u);
+    }
+}
+
 } // namespace

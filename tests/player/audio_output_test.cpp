@@ -196,6 +196,26 @@ TEST_F(AudioOutputTest, TheFillThreadRendersTheBlocksTheDeviceHasLeft) {
             << "playBlock " << c.playBlock << ", fillIndex " << c.fillIndex;
 }
 
+// The fill thread sleeps through the polls that cannot find a new play block. On a device that
+// counts whole frames of elapsed milliseconds (as the silent and capture devices do), it must wake
+// no later than the first 5 ms poll that finds the next block, so that every block is rendered at
+// the same moment as by polling every 5 ms; it may wake one poll early.
+TEST_F(AudioOutputTest, TheFillThreadSleepsUntilThePollThatFindsTheNextBlock) {
+    for (std::int32_t rate : {8000, 22050, 44100, 48000, 96000}) {
+        ASSERT_EQ(SoundInit(rate, 0), 1);
+        auto framesAt = [rate](std::uint64_t ms) { return ms * rate / 1000; };
+        for (std::uint64_t ms = 0; ms < 2000; ++ms) {
+            std::uint64_t block = framesAt(ms) / blockFrames;
+            std::uint32_t firstPollInNextBlock = 1;
+            while (framesAt(ms + PollMs * firstPollInNextBlock) / blockFrames == block)
+                ++firstPollInNextBlock;
+            std::uint32_t polls = PollsUntilNextBlock(framesAt(ms));
+            ASSERT_LE(polls, firstPollInNextBlock) << rate << " Hz, at " << ms << " ms";
+            ASSERT_GE(polls + 1, firstPollInNextBlock) << rate << " Hz, at " << ms << " ms";
+        }
+    }
+}
+
 TEST_F(AudioOutputTest, ThePlayPositionStaysRightAcrossTheWrapOfTheDevicesCounter) {
     ASSERT_EQ(SoundInit(44100, 0), 1);
     std::uint64_t beforeWrap = 0xFFFFFFFFull - 1000;

@@ -47,8 +47,7 @@ class Recorder {
 
     void Take(const platform::Frame& frame) {
         if (!Ended()) {
-            if (WantsPng() || video.Output().IsOpen())
-                Write(RgbFromRgb565(frame.pixels, frame.width, frame.height, frame.pitch));
+            Write(frame);
             NoteCycle();
             lastFrame = frameIndex++;
             if (error.empty())
@@ -105,15 +104,16 @@ class Recorder {
                (frameIndex - options.from) % options.every == 0;
     }
 
-    void Write(const RgbImage& image) {
+    void Write(const platform::Frame& frame) {
         if (WantsPng()) {
             char name[32];
             std::snprintf(name, sizeof name, "frame-%06d.png", frameIndex);
+            RgbImage image = RgbFromRgb565(frame.pixels, frame.width, frame.height, frame.pitch);
             if (WritePng((std::filesystem::path(options.pngFolder) / name).string(), image, error))
                 ++pngsWritten;
         }
         if (error.empty() && video.Output().IsOpen())
-            video.WriteFrame(image, error);
+            video.WriteFrame(frame, error);
     }
 
     // A video that could not be finished is removed rather than left cut short.

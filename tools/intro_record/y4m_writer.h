@@ -1,8 +1,9 @@
 // Writes frames as a YUV4MPEG2 stream (4:2:0, BT.601 limited range) that video encoders read.
 #pragma once
 
+#include "platform/frame.h"
 #include "platform/output_file.h"
-#include "rgb_image.h"
+#include "yuv_planes.h"
 
 #include <string>
 
@@ -15,11 +16,12 @@ class Y4mWriter {
     // Where the stream goes: opened or handed a pipe before the first frame. The stream header
     // is written with the first frame.
     platform::OutputFile& Output() { return file; }
-    bool WriteFrame(const RgbImage& image, std::string& error);
+    bool WriteFrame(const platform::Frame& frame, std::string& error);
 
   private:
     platform::OutputFile file;
     int rateNumerator;
     int rateDenominator;
     bool headerWritten = false;
+    YuvPlanes planes; // the frame being written, kept for the next
 };

@@ -1,0 +1,16 @@
+// A frame as YUV 4:2:0 planes (BT.601 limited range), the form the video stream carries.
+#pragma once
+
+#include "platform/frame.h"
+
+#include <cstdint>
+#include <vector>
+
+struct YuvPlanes {
+    std::vector<std::uint8_t> y; // width * height
+    std::vector<std::uint8_t> u; // (width / 2) * (height / 2), one per 2 x 2 block of pixels
+    std::vector<std::uint8_t> v;
+};
+
+// Converts RGB565 pixels straight into `planes`, whose buffers are kept from frame to frame.
+void ConvertToYuv420(const platform::Frame& frame, YuvPlanes& planes);
