@@ -2,7 +2,6 @@
 #include "player/host_song.h"
 #include "player/kavrin_player.h"
 #include "player/module_file.h"
-#include "player/module_stream.h"
 #include "player/player.h"
 #include "player/resource_file.h"
 #include "player/song_memory.h"
@@ -91,18 +90,12 @@ kavrin_song* kavrin_load_memory(const void* data, size_t size, int* result) {
     auto* loaded = new (std::nothrow) kavrin_song{};
     if (loaded == nullptr)
         return Refuse(nullptr, result, KAVRIN_OUT_OF_MEMORY);
-    loaded->song = static_cast<Song*>(std::calloc(1, sizeof(Song)));
     loaded->mix = static_cast<float*>(std::calloc(2 * MaxBlockFrames, sizeof(float)));
     loaded->pcm = static_cast<std::int16_t*>(std::calloc(2 * MaxBlockFrames, sizeof(std::int16_t)));
-    ModuleStream* stream = ModuleStreamOpenMemory(bytes, static_cast<std::int32_t>(size));
-    if (loaded->song == nullptr || loaded->mix == nullptr || loaded->pcm == nullptr ||
-        stream == nullptr) {
-        ModuleStreamClose(stream);
+    if (loaded->mix == nullptr || loaded->pcm == nullptr)
         return Refuse(loaded, result, KAVRIN_OUT_OF_MEMORY);
-    }
-    std::uint8_t parsed = ParseXm(loaded->song, stream, &loaded->names);
-    ModuleStreamClose(stream);
-    if (!parsed)
+    loaded->song = ParseXm(bytes, static_cast<std::int64_t>(size), nullptr, &loaded->names);
+    if (loaded->song == nullptr)
         return Refuse(loaded, result, KAVRIN_DAMAGED);
     SetResult(result, KAVRIN_OK);
     return loaded;

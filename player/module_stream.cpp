@@ -1,12 +1,17 @@
 #include "player/module_stream.h"
 
-#include "player/resource_file.h"
-
+#include <algorithm>
 #include <cstdlib>
 
 namespace kavrin {
 
 FileCallbacks fileCallbacks;
+
+namespace {
+
+enum : std::uint8_t { SeekStart = 0, SeekEnd = 2 };
+
+} // namespace
 
 } // namespace kavrin
 
@@ -43,22 +48,6 @@ ModuleStream* ModuleStreamOpen(const char* name) {
     return stream;
 }
 
-ModuleStream* ModuleStreamOpenMemory(const std::uint8_t* data, std::int32_t size) {
-    auto* stream = static_cast<ModuleStream*>(std::calloc(1, sizeof(ModuleStream)));
-    auto* file = static_cast<MemoryFile*>(std::calloc(1, sizeof(MemoryFile)));
-    if (stream == nullptr || file == nullptr) {
-        std::free(stream);
-        std::free(file);
-        return nullptr;
-    }
-    file->data = data;
-    file->size = size;
-    // The memory file reads, seeks and closes like the one over the program's resources.
-    stream->callbacks = {nullptr, ResourceClose, ResourceRead, ResourceSeek, ResourceTell};
-    stream->handle = file;
-    return stream;
-}
-
 void ModuleStreamClose(ModuleStream* stream) {
     if (stream == nullptr)
         return;
@@ -82,6 +71,21 @@ std::int32_t ModuleStreamTell(ModuleStream* stream) {
     if (stream == nullptr)
         return 0;
     return stream->callbacks.tell(stream->handle);
+}
+
+std::uint8_t* ModuleStreamReadAll(ModuleStream* stream, std::int32_t* size) {
+    *size = 0;
+    ModuleStreamSeek(stream, 0, SeekEnd);
+    std::int32_t length = ModuleStreamTell(stream);
+    ModuleStreamSeek(stream, 0, SeekStart);
+    if (length <= 0)
+        return nullptr;
+    auto* bytes = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(length)));
+    if (bytes == nullptr)
+        return nullptr;
+    // A stream that delivers less than it measured ends where its bytes end.
+    *size = std::clamp(ModuleStreamRead(bytes, length, stream), 0, length);
+    return bytes;
 }
 
 } // namespace kavrin

@@ -1,5 +1,4 @@
-// The loader's view of a module's bytes: a stream over the host's file callbacks, or over bytes
-// in memory.
+// The loader's way to a module's bytes: a stream over the host's file callbacks.
 #pragma once
 
 #include "player/player.h"
@@ -29,14 +28,14 @@ struct ModuleStream {
 
 // Null when no callbacks are registered, the open callback fails or memory runs out.
 ModuleStream* ModuleStreamOpen(const char* name);
-// A stream over size bytes at data, which must outlive it; the registered callbacks are not
-// used. Null when memory runs out.
-ModuleStream* ModuleStreamOpenMemory(const std::uint8_t* data, std::int32_t size);
 void ModuleStreamClose(ModuleStream* stream);
 // The read callback's result; 0 for a null stream.
 std::int32_t ModuleStreamRead(void* destination, std::int32_t byteCount, ModuleStream* stream);
 void ModuleStreamSeek(ModuleStream* stream, std::int32_t offset, std::uint8_t origin);
 // The tell callback's result; 0 for a null stream.
 std::int32_t ModuleStreamTell(ModuleStream* stream);
+// Reads the whole stream, from its start, into memory allocated with malloc, and sets *size to
+// the bytes it delivered. Null when the stream measures no bytes or memory runs out.
+std::uint8_t* ModuleStreamReadAll(ModuleStream* stream, std::int32_t* size);
 
 } // namespace kavrin

@@ -1,7 +1,6 @@
 #include "player/player.h"
 
 #include "player/module_stream.h"
-#include "player/song_memory.h"
 #include "player/xm_loader.h"
 
 #include <cstdlib>
@@ -9,20 +8,14 @@
 using namespace kavrin;
 
 Song* SongLoad(const char* name, SampleLoader sampleLoader) {
-    auto* song = static_cast<Song*>(std::calloc(1, sizeof(Song)));
-    if (!song)
-        return nullptr;
     ModuleStream* stream = ModuleStreamOpen(name);
-    if (!stream) {
-        std::free(song);
+    if (!stream)
         return nullptr;
-    }
-    song->sampleLoader = sampleLoader;
-    std::uint8_t parsed = ParseXm(song, stream);
+    // One read of the whole module: the loader then works on the bytes in memory.
+    std::int32_t size = 0;
+    std::uint8_t* bytes = ModuleStreamReadAll(stream, &size);
     ModuleStreamClose(stream);
-    if (!parsed) {
-        SongFreeData(song);
-        return nullptr;
-    }
+    Song* song = ParseXm(bytes, size, sampleLoader);
+    std::free(bytes);
     return song;
 }

@@ -5,7 +5,6 @@
 #include "player/xm_sample.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <iterator>
 
 namespace kavrin {
@@ -78,8 +77,8 @@ void ReadInstrumentHeader(XmReader& reader, Instrument* instrument) {
 
 } // namespace
 
-std::uint8_t ReadInstrument(XmReader& reader, Instrument* instrument, SampleLoader sampleLoader,
-                            int instrumentIndex) {
+std::uint8_t ReadInstrument(XmReader& reader, Song* song, int instrumentIndex) {
+    Instrument* instrument = &song->instruments[instrumentIndex];
     std::int64_t start = Position(reader);
     std::uint32_t headerSize = ReadU32(reader);
     bool named = reader.names != nullptr && instrumentIndex < MaxNamedInstruments;
@@ -99,7 +98,7 @@ std::uint8_t ReadInstrument(XmReader& reader, Instrument* instrument, SampleLoad
 
     std::uint32_t byteLengths[MaxSamplesPerInstrument];
     for (int slot = 0; slot < sampleCount; ++slot) {
-        auto* sample = static_cast<Sample*>(std::calloc(1, sizeof(Sample)));
+        auto* sample = SongAllocate<Sample>(song, 1);
         if (!sample)
             return 0;
         instrument->samples[slot] = sample;
@@ -109,7 +108,7 @@ std::uint8_t ReadInstrument(XmReader& reader, Instrument* instrument, SampleLoad
         byteLengths[slot] = ReadSampleHeader(reader, sample);
     }
     for (int slot = 0; slot < sampleCount; ++slot) {
-        if (!ReadSampleData(reader, instrument->samples[slot], byteLengths[slot], sampleLoader,
+        if (!ReadSampleData(reader, song, instrument->samples[slot], byteLengths[slot],
                             instrumentIndex, slot))
             return 0;
     }

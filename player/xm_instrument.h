@@ -8,9 +8,9 @@
 
 namespace kavrin {
 
-// Reads the instrument that starts at the stream's position into instrument. Returns 0 for an
-// instrument with more than 16 samples and when memory runs out.
-std::uint8_t ReadInstrument(XmReader& reader, Instrument* instrument, SampleLoader sampleLoader,
-                            int instrumentIndex);
+// Reads the instrument that starts at the reader's position into the Song's instrument
+// instrumentIndex, its samples allocated in the Song. Returns 0 for an instrument with more than
+// 16 samples and when memory runs out.
+std::uint8_t ReadInstrument(XmReader& reader, Song* song, int instrumentIndex);
 
 } // namespace kavrin

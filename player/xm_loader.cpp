@@ -3,11 +3,13 @@
 #include "player/engine.h"
 #include "player/module_names.h"
 #include "player/music_channel.h"
+#include "player/song_memory.h"
 #include "player/xm_instrument.h"
 #include "player/xm_reader.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace kavrin {
@@ -103,92 +105,146 @@ NoteCell ReadCell(XmReader& reader) {
     return cell;
 }
 
-std::uint8_t AllocateCells(Pattern* pattern, int rows, int channelCount) {
-    pattern->rows = rows;
-    pattern->cells = static_cast<NoteCell*>(
-        std::calloc(static_cast<std::size_t>(rows) * channelCount, sizeof(NoteCell)));
-    return pattern->cells != nullptr;
-}
+// What a stored pattern's header says: its rows, the rows the Song keeps, and whether cells follow.
+struct PatternHeader {
+    int rows; // as stored
+    int keptRows;
+    bool packed;
+};
 
-// Reads one stored pattern into pattern, or past it when pattern is null. Each cell takes at
-// least one byte, so unpacking ends with the file.
-std::uint8_t ReadPattern(XmReader& reader, Pattern* pattern, int channelCount, int storedChannels) {
+PatternHeader ReadPatternHeader(XmReader& reader) {
     ReadU32(reader); // header length
     ReadU8(reader);  // packing type
     int rows = ReadU16(reader);
     std::uint16_t packedSize = ReadU16(reader);
-    int keptRows = std::clamp(rows, 1, MaxPatternRows);
-    if (pattern && !AllocateCells(pattern, keptRows, channelCount))
-        return 0;
-    if (packedSize == 0)
-        return 1;
-    for (int row = 0; row < rows; ++row) {
+    return {rows, std::clamp(rows, 1, MaxPatternRows), packedSize != 0};
+}
+
+// Unpacks a stored pattern's cells into pattern, or reads past them when pattern is null. Each
+// cell takes at least one byte, so unpacking ends with the file.
+void UnpackCells(XmReader& reader, const PatternHeader& header, Pattern* pattern, int channelCount,
+                 int storedChannels) {
+    if (!header.packed)
+        return;
+    for (int row = 0; row < header.rows; ++row) {
         for (int channel = 0; channel < storedChannels; ++channel) {
             if (BytesLeft(reader) == 0)
-                return 1;
+                return;
             NoteCell cell = ReadCell(reader);
-            if (pattern && row < keptRows && channel < channelCount)
+            if (pattern && row < header.keptRows && channel < channelCount)
                 pattern->cells[row * channelCount + channel] = cell;
         }
     }
-    return 1;
+}
+
+std::size_t CellBytes(int rows, int channelCount) {
+    return static_cast<std::size_t>(rows) * channelCount * sizeof(NoteCell);
+}
+
+std::uint8_t AllocateCells(Song* song, Pattern* pattern, int rows) {
+    pattern->rows = rows;
+    pattern->cells =
+        static_cast<NoteCell*>(SongAllocate(song, CellBytes(rows, song->channelCount), 1));
+    return pattern->cells != nullptr;
+}
+
+int KeptPatternCount(const StoredCounts& stored) {
+    return std::min<int>(stored.patterns, MaxPatterns);
+}
+
+int InstrumentCount(const StoredCounts& stored) {
+    return std::min<int>(stored.instruments, MaxInstruments);
 }
 
 std::uint8_t ReadPatterns(XmReader& reader, Song* song, const StoredCounts& stored) {
-    int keptCount = std::min<int>(stored.patterns, MaxPatterns);
+    int keptCount = KeptPatternCount(stored);
     int patternCount = std::max(keptCount, song->referencedPatternCount);
-    song->patterns = static_cast<Pattern*>(std::calloc(patternCount, sizeof(Pattern)));
+    song->patterns = SongAllocate<Pattern>(song, patternCount);
     if (!song->patterns)
         return 0;
     song->patternCount = patternCount;
     for (int i = 0; i < stored.patterns; ++i) {
         Pattern* kept = i < keptCount ? &song->patterns[i] : nullptr;
-        if (!ReadPattern(reader, kept, song->channelCount, stored.channels))
+        PatternHeader header = ReadPatternHeader(reader);
+        if (kept && !AllocateCells(song, kept, header.keptRows))
             return 0;
+        UnpackCells(reader, header, kept, song->channelCount, stored.channels);
     }
     // Patterns that the order table names but the file does not hold play as empty patterns.
     for (int i = keptCount; i < patternCount; ++i) {
-        if (!AllocateCells(&song->patterns[i], MissingPatternRows, song->channelCount))
+        if (!AllocateCells(song, &song->patterns[i], MissingPatternRows))
             return 0;
     }
     return 1;
 }
 
 std::uint8_t ReadInstruments(XmReader& reader, Song* song, const StoredCounts& stored) {
-    int count = std::min<int>(stored.instruments, MaxInstruments);
+    int count = InstrumentCount(stored);
     if (count == 0)
         return 1;
-    song->instruments = static_cast<Instrument*>(std::calloc(count, sizeof(Instrument)));
+    song->instruments = SongAllocate<Instrument>(song, count);
     if (!song->instruments)
         return 0;
     song->instrumentCount = static_cast<std::uint16_t>(count);
     for (int i = 0; i < count; ++i) {
-        if (!ReadInstrument(reader, &song->instruments[i], song->sampleLoader, i))
+        if (!ReadInstrument(reader, song, i))
             return 0;
     }
     return 1;
 }
 
+// What the Song's arena will hold, measured on a copy of the reader at the first pattern: the
+// pattern and instrument tables and the cells exactly, and for the samples twice the bytes behind
+// the patterns (8-bit data widens to twice its bytes, a 40-byte sample header takes a 32-byte
+// record). The arena's rounding of each piece is counted in.
+std::size_t ExpectedSongBytes(XmReader reader, const Song& song, const StoredCounts& stored) {
+    constexpr std::size_t Rounding = alignof(std::max_align_t);
+    int keptCount = KeptPatternCount(stored);
+    int patternCount = std::max(keptCount, song.referencedPatternCount);
+    std::size_t bytes =
+        patternCount * sizeof(Pattern) + InstrumentCount(stored) * sizeof(Instrument);
+    bytes += (2 + patternCount) * Rounding; // the two tables and the cells of each pattern
+    for (int i = 0; i < stored.patterns; ++i) {
+        PatternHeader header = ReadPatternHeader(reader);
+        if (i < keptCount)
+            bytes += CellBytes(header.keptRows, song.channelCount);
+        UnpackCells(reader, header, nullptr, song.channelCount, stored.channels);
+    }
+    bytes += (patternCount - keptCount) * CellBytes(MissingPatternRows, song.channelCount);
+    return bytes + 2 * static_cast<std::size_t>(BytesLeft(reader));
+}
+
 } // namespace
 
-std::uint8_t ParseXm(Song* song, ModuleStream* stream, ModuleNames* names) {
-    XmReader reader = XmReaderOpen(stream);
-    reader.names = names;
+Song* ParseXm(const std::uint8_t* bytes, std::int64_t size, SampleLoader sampleLoader,
+              ModuleNames* names) {
+    XmReader reader{bytes, size, 0, names};
     if (!HasSignature(reader))
-        return 0;
+        return nullptr;
     if (names != nullptr) {
         ReadNameAt(reader, TitleOffset, TitleLength, names->title);
         ReadNameAt(reader, TrackerOffset, TrackerLength, names->tracker);
         SeekTo(reader, VersionOffset);
         names->formatVersion = ReadU16(reader);
     }
-    song->tickCallback = SongTick;
-    song->initialGlobalVolume = 64;
-    StoredCounts stored = ReadSongHeader(reader, song);
+    // The header's fields, until the rest of the file says how large the Song will be.
+    Song header{};
+    header.tickCallback = SongTick;
+    header.initialGlobalVolume = 64;
+    header.sampleLoader = sampleLoader;
+    StoredCounts stored = ReadSongHeader(reader, &header);
     if (stored.channels == 0)
-        return 0;
-    CountReferencedPatterns(song);
-    return ReadPatterns(reader, song, stored) && ReadInstruments(reader, song, stored);
+        return nullptr;
+    CountReferencedPatterns(&header);
+    Song* song = SongCreate(ExpectedSongBytes(reader, header, stored));
+    if (song == nullptr)
+        return nullptr;
+    *song = header;
+    if (!ReadPatterns(reader, song, stored) || !ReadInstruments(reader, song, stored)) {
+        SongFreeData(song);
+        return nullptr;
+    }
+    return song;
 }
 
 } // namespace kavrin

@@ -1,4 +1,4 @@
-// The XM parser behind SongLoad: reads a module from a ModuleStream into a zero-filled Song.
+// The XM parser behind SongLoad: builds a Song, in an arena of its own, from a module's bytes.
 //
 // Beyond the signature and the 16 samples per instrument, the loader keeps every Song inside the
 // limits the engine and the mixer rely on. It refuses a module only where nothing safe can be
@@ -31,10 +31,11 @@
 namespace kavrin {
 
 struct ModuleNames;
-struct ModuleStream;
 
-// Returns 1 on success, 0 on failure; on failure the Song may be partly filled. When names is
-// not null, the module's names are noted in it as well.
-std::uint8_t ParseXm(Song* song, ModuleStream* stream, ModuleNames* names = nullptr);
+// The Song the size bytes hold, to be released with SongFreeData; null when they hold no module
+// it can play or memory runs out. sampleLoader is SongLoad's. When names is not null, the
+// module's names are noted in it as well.
+Song* ParseXm(const std::uint8_t* bytes, std::int64_t size, SampleLoader sampleLoader,
+              ModuleNames* names = nullptr);
 
 } // namespace kavrin

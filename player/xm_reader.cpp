@@ -1,28 +1,16 @@
 #include "player/xm_reader.h"
 
-#include "player/module_stream.h"
-
 #include <algorithm>
+#include <cstring>
 
 namespace kavrin {
 
-namespace {
-
-enum : std::uint8_t { FromStart = 0, ToEnd = 2 };
-
-} // namespace
-
-XmReader XmReaderOpen(ModuleStream* stream) {
-    ModuleStreamSeek(stream, 0, ToEnd);
-    XmReader reader{stream, std::max<std::int64_t>(ModuleStreamTell(stream), 0)};
-    ModuleStreamSeek(stream, 0, FromStart);
-    return reader;
-}
-
 void ReadBytes(XmReader& reader, void* destination, std::int64_t count) {
     std::int64_t available = std::min(count, BytesLeft(reader));
-    if (available > 0)
-        ModuleStreamRead(destination, static_cast<std::int32_t>(available), reader.stream);
+    if (available <= 0)
+        return;
+    std::memcpy(destination, reader.bytes + reader.position, static_cast<std::size_t>(available));
+    reader.position += available;
 }
 
 std::uint8_t ReadU8(XmReader& reader) {
@@ -44,16 +32,15 @@ std::uint32_t ReadU32(XmReader& reader) {
 }
 
 std::int64_t Position(XmReader& reader) {
-    return ModuleStreamTell(reader.stream);
+    return reader.position;
 }
 
 std::int64_t BytesLeft(XmReader& reader) {
-    return std::max<std::int64_t>(reader.fileSize - Position(reader), 0);
+    return std::max<std::int64_t>(reader.fileSize - reader.position, 0);
 }
 
 void SeekTo(XmReader& reader, std::int64_t target) {
-    target = std::clamp<std::int64_t>(target, 0, reader.fileSize);
-    ModuleStreamSeek(reader.stream, static_cast<std::int32_t>(target), FromStart);
+    reader.position = std::clamp<std::int64_t>(target, 0, reader.fileSize);
 }
 
 } // namespace kavrin

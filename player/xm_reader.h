@@ -1,6 +1,6 @@
-// Little-endian reads from a ModuleStream for the XM loader. The reader knows where the file
-// ends: a read past the end yields zeros (a file cut short leaves its remaining fields zero), and
-// no seek lands outside the file.
+// Little-endian reads of a module's bytes in memory for the XM loader. The reader knows where the
+// file ends: a read past the end yields zeros (a file cut short leaves its remaining fields zero),
+// and no seek lands outside the file.
 #pragma once
 
 #include <cstdint>
@@ -8,16 +8,13 @@
 namespace kavrin {
 
 struct ModuleNames;
-struct ModuleStream;
 
 struct XmReader {
-    ModuleStream* stream;
+    const std::uint8_t* bytes;
     std::int64_t fileSize;
+    std::int64_t position = 0;
     ModuleNames* names = nullptr; // where the loader notes the names, when it is asked to
 };
-
-// Measures the file and rewinds the stream to its start.
-XmReader XmReaderOpen(ModuleStream* stream);
 
 std::uint8_t ReadU8(XmReader& reader);
 std::uint16_t ReadU16(XmReader& reader);

@@ -1,10 +1,10 @@
 #include "player/xm_sample.h"
 
 #include "player/module_names.h"
+#include "player/song_memory.h"
 
 #include <algorithm>
 #include <bit>
-#include <cstdlib>
 
 namespace kavrin {
 
@@ -94,8 +94,9 @@ std::uint32_t ReadSampleHeader(XmReader& reader, Sample* sample) {
     return byteLength;
 }
 
-std::uint8_t ReadSampleData(XmReader& reader, Sample* sample, std::uint32_t fileByteLength,
-                            SampleLoader sampleLoader, int instrumentIndex, int slotIndex) {
+std::uint8_t ReadSampleData(XmReader& reader, Song* song, Sample* sample,
+                            std::uint32_t fileByteLength, int instrumentIndex, int slotIndex) {
+    SampleLoader sampleLoader = song->sampleLoader;
     std::int64_t dataStart = Position(reader);
     // A file cut short inside the data keeps the part that is there.
     std::int64_t bytesInFile = std::min<std::int64_t>(fileByteLength, BytesLeft(reader));
@@ -105,8 +106,7 @@ std::uint8_t ReadSampleData(XmReader& reader, Sample* sample, std::uint32_t file
     sample->length = std::min<std::uint32_t>(sample->length, bytesInFile / bytesPerValue);
     FitLoop(sample);
     if (sample->length > 0) {
-        sample->data = static_cast<std::int16_t*>(
-            std::calloc(sample->length + SpareValues, sizeof(std::int16_t)));
+        sample->data = SongAllocate<std::int16_t>(song, sample->length + SpareValues);
         if (!sample->data)
             return 0;
         std::int32_t byteCount = static_cast<std::int32_t>(sample->length * bytesPerValue);

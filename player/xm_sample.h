@@ -12,9 +12,10 @@ namespace kavrin {
 // Reads the header into sample and returns the length of its data in the file, in bytes.
 std::uint32_t ReadSampleHeader(XmReader& reader, Sample* sample);
 
-// Reads the sample's data of fileByteLength bytes (or takes it from sampleLoader, skipping it in
-// the stream) and leaves the stream right behind it. Returns 0 when memory runs out.
-std::uint8_t ReadSampleData(XmReader& reader, Sample* sample, std::uint32_t fileByteLength,
-                            SampleLoader sampleLoader, int instrumentIndex, int slotIndex);
+// Reads the sample's data of fileByteLength bytes into the Song's memory (or takes it from the
+// Song's sampleLoader, skipping it in the file) and leaves the reader right behind it. Returns 0
+// when memory runs out.
+std::uint8_t ReadSampleData(XmReader& reader, Song* song, Sample* sample,
+                            std::uint32_t fileByteLength, int instrumentIndex, int slotIndex);
 
 } // namespace kavrin

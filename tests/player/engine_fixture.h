@@ -36,7 +36,7 @@ class EngineTest : public ::testing::Test {
         song->flags = LinearFrequencies;
         song->tickCallback = SongTick;
         if (setup.instrumentCount > 0)
-            testsupport::AddSample(song->instruments[0], testsupport::NewSample(sample));
+            testsupport::AddSample(song.get(), song->instruments[0], sample);
     }
 
     static testsupport::SampleSetup LoopedSample() {

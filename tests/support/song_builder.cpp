@@ -27,10 +27,9 @@ std::int16_t GuardValue(const Sample& sample) {
     }
 }
 
-} // namespace
-
-Sample* NewSample(const SampleSetup& setup) {
-    auto* sample = Allocate<Sample>(1);
+// Fills in the zeroed sample, its data allocated by allocate(values) when it has frames.
+template <typename AllocateValues>
+Sample* FillSample(Sample* sample, const SampleSetup& setup, AllocateValues allocate) {
     sample->length = static_cast<std::uint32_t>(setup.frames.size());
     sample->loopMode = setup.loopMode;
     sample->volume = setup.volume;
@@ -46,15 +45,22 @@ Sample* NewSample(const SampleSetup& setup) {
     }
     if (sample->length == 0)
         return sample;
-    sample->data = Allocate<std::int16_t>(sample->length + GuardValues);
+    sample->data = allocate(sample->length + GuardValues);
     std::memcpy(sample->data, setup.frames.data(), setup.frames.size() * sizeof(std::int16_t));
     if (sample->loopLength > 0)
         sample->data[sample->loopStart + sample->loopLength] = GuardValue(*sample);
     return sample;
 }
 
+} // namespace
+
+Sample* NewSample(const SampleSetup& setup) {
+    return FillSample(Allocate<Sample>(1), setup,
+                      [](std::size_t count) { return Allocate<std::int16_t>(count); });
+}
+
 Song* NewSong(const SongSetup& setup) {
-    auto* song = Allocate<Song>(1);
+    Song* song = SongCreate(0);
     song->channelCount = setup.channelCount;
     song->songLength = 1;
     song->referencedPatternCount = 1;
@@ -62,14 +68,14 @@ Song* NewSong(const SongSetup& setup) {
     song->defaultBpm = 125;
     song->initialGlobalVolume = 64;
     song->patternCount = setup.patternCount;
-    song->patterns = Allocate<Pattern>(static_cast<std::size_t>(setup.patternCount));
+    song->patterns = SongAllocate<Pattern>(song, static_cast<std::size_t>(setup.patternCount));
     for (int i = 0; i < setup.patternCount; ++i) {
         song->patterns[i].rows = setup.rows;
         song->patterns[i].cells =
-            Allocate<NoteCell>(static_cast<std::size_t>(setup.rows) * setup.channelCount);
+            SongAllocate<NoteCell>(song, static_cast<std::size_t>(setup.rows) * setup.channelCount);
     }
     song->instrumentCount = setup.instrumentCount;
-    song->instruments = Allocate<Instrument>(setup.instrumentCount);
+    song->instruments = SongAllocate<Instrument>(song, setup.instrumentCount);
     for (int i = 0; i < setup.instrumentCount; ++i) {
         for (Sample*& slot : song->instruments[i].samples)
             slot = &EmptySample;
@@ -77,11 +83,15 @@ Song* NewSong(const SongSetup& setup) {
     return song;
 }
 
-void AddSample(Instrument& instrument, Sample* sample) {
+Sample* AddSample(Song* song, Instrument& instrument, const SampleSetup& setup) {
     if (instrument.sampleCount >= MaxSamplesPerInstrument)
         std::abort();
+    Sample* sample = FillSample(SongAllocate<Sample>(song, 1), setup, [song](std::size_t count) {
+        return SongAllocate<std::int16_t>(song, count);
+    });
     instrument.samples[instrument.sampleCount] = sample;
     ++instrument.sampleCount;
+    return sample;
 }
 
 NoteCell& CellAt(Song& song, int pattern, int row, int channel) {

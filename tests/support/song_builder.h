@@ -1,9 +1,9 @@
-// Builds Songs and Samples in memory for tests, allocated exactly as the XM loader allocates them
-// (zero-filled with calloc), so SongFreeData releases them and leak checkers see any slip.
+// Builds Songs and Samples in memory for tests, allocated as the XM loader allocates them (in the
+// Song's arena), so SongFreeData releases them and leak checkers see any slip.
 //
 //   Song* song = NewSong({.channelCount = 4, .patternCount = 1, .rows = 64, .instrumentCount = 1});
-//   AddSample(song->instruments[0], NewSample({.frames = {0, 100, -100}, .loopMode = ForwardLoop,
-//                                              .loopStart = 1, .loopLength = 2}));
+//   AddSample(song, song->instruments[0], {.frames = {0, 100, -100}, .loopMode = ForwardLoop,
+//                                          .loopStart = 1, .loopLength = 2});
 //   CellAt(*song, 0, 0, 0) = {49, 1, 0, 0, 0};
 //   ...
 //   SongFreeData(song);  // or hold it in an OwnedSong
@@ -31,9 +31,10 @@ struct SampleSetup {
     std::int8_t relativeNote = 0;
 };
 
-// A loaded Sample: data holds the frames, then the guard value the loader writes at the loop end
-// (the loop's first frame for a forward loop, its last for ping-pong, 0 without loop) and zeros,
-// 8 values in all. Without a loop the loop range is the whole sample. No frames: data is null.
+// A loaded Sample not owned by any Song (release it with an OwnedSample): data holds the frames,
+// then the guard value the loader writes at the loop end (the loop's first frame for a forward
+// loop, its last for ping-pong, 0 without loop) and zeros, 8 values in all. Without a loop the
+// loop range is the whole sample. No frames: data is null.
 Sample* NewSample(const SampleSetup& setup);
 
 struct SongSetup {
@@ -47,9 +48,9 @@ struct SongSetup {
 // EmptySample; songLength 1, order 0, speed 6, 125 BPM, global volume 64.
 Song* NewSong(const SongSetup& setup);
 
-// Puts the Sample into the instrument's next slot; the Song then owns it. The keymap starts
-// all-zero, so every note plays slot 0 until a test changes it.
-void AddSample(Instrument& instrument, Sample* sample);
+// Builds a Sample as NewSample does, in the Song's memory, and puts it into the instrument's next
+// slot. The keymap starts all-zero, so every note plays slot 0 until a test changes it.
+Sample* AddSample(Song* song, Instrument& instrument, const SampleSetup& setup);
 
 NoteCell& CellAt(Song& song, int pattern, int row, int channel);
 
