@@ -111,6 +111,7 @@ int IntroShutdown() {
     song = nullptr;
     SoundClose();
     ball.Release();
+    // The order the intro has always released the strips in; they are independent, so any is safe.
     creditStrip106.Release();
     creditStrip103.Release();
     creditStrip105.Release();
