@@ -26,7 +26,7 @@ std::int32_t SlideByNibbles(std::int32_t value, std::uint8_t memory, std::int32_
     return up != 0 ? std::min(value + up, limit) : std::max(value - down, 0);
 }
 
-void SlideVolume(MusicChannel& channel) {
+void SlideVolumeByMemory(MusicChannel& channel) {
     channel.volume = SlideByNibbles(channel.volume, channel.volumeSlide, 64);
     channel.updateFlags |= VolumeChanged;
 }
@@ -253,18 +253,18 @@ void ApplyTickEffect(Song& song, MusicChannel& channel, const NoteCell& cell,
         break;
     case EffectTonePortamentoVolumeSlide:
         TonePortamento(channel);
-        SlideVolume(channel);
+        SlideVolumeByMemory(channel);
         break;
     case EffectVibratoVolumeSlide:
         ApplyVibrato(channel);
         AdvanceVibrato(channel);
-        SlideVolume(channel);
+        SlideVolumeByMemory(channel);
         break;
     case EffectTremolo:
         ApplyTremolo(channel);
         break;
     case EffectVolumeSlide:
-        SlideVolume(channel);
+        SlideVolumeByMemory(channel);
         break;
     case EffectGlobalVolumeSlide:
         // No flag: voices take the new level at their next volume update.

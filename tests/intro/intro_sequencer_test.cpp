@@ -260,7 +260,7 @@ TEST_F(IntroShowTest, SurfacesLostToAnotherProgramComeBackWithTheirPicturesAtThe
     Frame();
     platform::testing::LoseSurfaces();
     Frame();
-    EXPECT_FALSE(display.lost);
+    EXPECT_FALSE(introDisplay.lost);
     EXPECT_EQ(Pictures(), loaded);
     RecordedFrame next = Frame();
     EXPECT_THAT(Shown(next), Contains("scroller"));
