@@ -46,18 +46,18 @@ class ArtSetTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         for (artgen::ArtFile& file : artgen::MakeArtSet())
-            files_[file.name] = std::move(file.bytes);
+            files[file.name] = std::move(file.bytes);
     }
-    static const Bytes& File(const std::string& name) { return files_.at(name); }
+    static const Bytes& File(const std::string& name) { return files.at(name); }
     static Bitmap Picture(const std::string& name) { return Decode(File(name)); }
 
-    static std::map<std::string, Bytes> files_;
+    static std::map<std::string, Bytes> files;
 };
 
-std::map<std::string, Bytes> ArtSetTest::files_;
+std::map<std::string, Bytes> ArtSetTest::files;
 
 TEST_F(ArtSetTest, CommittedArtIsWhatTheGeneratorMakes) {
-    for (const auto& [name, bytes] : files_) {
+    for (const auto& [name, bytes] : files) {
         std::ifstream in(std::string(ART_DIR) + "/" + name, std::ios::binary);
         const Bytes committed{std::istreambuf_iterator<char>(in), {}};
         EXPECT_TRUE(committed == bytes) << name << " is stale: run artgen resources/art";
@@ -82,7 +82,7 @@ TEST_F(ArtSetTest, BitmapsHaveTheirSizesAtEightBitsPerPixel) {
 
 // A painted pixel that the 16-bit colour key would swallow leaves a hole in the picture.
 TEST_F(ArtSetTest, OnlyExactBlackIsKeyedOut) {
-    for (const auto& [name, bytes] : files_) {
+    for (const auto& [name, bytes] : files) {
         if (!name.ends_with(".bmp"))
             continue;
         const Bitmap bitmap = Picture(name);

@@ -23,13 +23,13 @@ constexpr Colour kGridLine{255, 60, 200};
 class Random {
   public:
     uint32_t Next() {
-        state_ = state_ * 1664525u + 1013904223u;
-        return state_ >> 8;
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
     }
     float Unit() { return static_cast<float>(Next() & 0xFFFF) / 65536.0f; }
 
   private:
-    uint32_t state_ = 0x4B415652; // "KAVR"
+    uint32_t state = 0x4B415652; // "KAVR"
 };
 
 Colour SkyColour(float y) {

@@ -27,14 +27,14 @@ int AdvanceOf(const GlyphGrid& grid, const ChromeStyle& style) {
 class Layers {
   public:
     explicit Layers(Rect clip)
-        : clip_(clip), width_(clip.right - clip.left),
-          ink_(static_cast<size_t>(width_) * (clip.bottom - clip.top), 0) {}
+        : clip(clip), width(clip.right - clip.left),
+          ink(static_cast<size_t>(width) * (clip.bottom - clip.top), 0) {}
 
     void SetInk(int x, int y) {
         if (Inside(x, y))
-            ink_[Index(x, y)] = 1;
+            ink[Index(x, y)] = 1;
     }
-    bool Ink(int x, int y) const { return Inside(x, y) && ink_[Index(x, y)]; }
+    bool Ink(int x, int y) const { return Inside(x, y) && ink[Index(x, y)]; }
     bool Outline(int x, int y) const {
         if (Ink(x, y))
             return false;
@@ -47,15 +47,15 @@ class Layers {
 
   private:
     bool Inside(int x, int y) const {
-        return x >= clip_.left && y >= clip_.top && x < clip_.right && y < clip_.bottom;
+        return x >= clip.left && y >= clip.top && x < clip.right && y < clip.bottom;
     }
     size_t Index(int x, int y) const {
-        return static_cast<size_t>(y - clip_.top) * width_ + (x - clip_.left);
+        return static_cast<size_t>(y - clip.top) * width + (x - clip.left);
     }
 
-    Rect clip_;
-    int width_;
-    std::vector<uint8_t> ink_;
+    Rect clip;
+    int width;
+    std::vector<uint8_t> ink;
 };
 
 void StampGlyph(Layers& layers, int x, int y, const GlyphGrid& grid, const ChromeStyle& style) {

@@ -62,17 +62,17 @@ class PatternBuilder {
   public:
     PatternBuilder(int channelCount, int rows);
 
-    int rows() const { return pattern_.rows; }
+    int Rows() const { return pattern.rows; }
     XmCell& At(int row, int channel);
     void Note(int row, int channel, uint8_t note, uint8_t instrument, uint8_t volume = 0);
     void Effect(int row, int channel, uint8_t effect, uint8_t parameter);
     // Puts a song-wide effect (speed, global volume, jumps) into the first free effect slot.
     void SongEffect(int row, uint8_t effect, uint8_t parameter);
-    XmPattern Take() { return std::move(pattern_); }
+    XmPattern Take() { return std::move(pattern); }
 
   private:
-    int channelCount_;
-    XmPattern pattern_;
+    int channelCount;
+    XmPattern pattern;
 };
 
 } // namespace musicgen

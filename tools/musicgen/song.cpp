@@ -155,7 +155,7 @@ XmPattern WriteSection(const Section& section, const std::vector<SongEffectAt>& 
     WriteArp(pattern, section);
     WriteBell(pattern, section);
     WriteLead(pattern, section);
-    if (section.rows < pattern.rows())
+    if (section.rows < pattern.Rows())
         pattern.SongEffect(section.rows - 1, kPatternBreak, 0);
     for (const SongEffectAt& effect : songEffects)
         pattern.SongEffect(effect.row, effect.effect, effect.parameter);

@@ -18,12 +18,12 @@ constexpr double kPi = 3.14159265358979323846;
 // Deterministic white noise in -1..1 (xorshift32).
 class Noise {
   public:
-    explicit Noise(uint32_t seed) : state_(seed ? seed : 1) {}
+    explicit Noise(uint32_t seed) : state(seed ? seed : 1) {}
     double Next();
     bool Coin() { return Next() >= 0; }
 
   private:
-    uint32_t state_;
+    uint32_t state;
 };
 
 // One sinusoid of a periodic wave: `cycles` whole cycles every `period` frames, so a loop of
