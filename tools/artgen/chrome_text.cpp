@@ -8,7 +8,7 @@ namespace artgen {
 
 namespace {
 
-constexpr int kSpaceColumns = 3; // in pattern columns
+constexpr int SpaceColumns = 3; // in pattern columns
 
 GlyphGrid GridOf(char c, const ChromeStyle& style) {
     GlyphGrid grid(PatternFor(static_cast<unsigned char>(c)), style.smoothingPasses);
@@ -19,7 +19,7 @@ GlyphGrid GridOf(char c, const ChromeStyle& style) {
 
 int AdvanceOf(const GlyphGrid& grid, const ChromeStyle& style) {
     const int inkColumns = grid.LastInkColumn() - grid.FirstInkColumn() + 1;
-    const int columns = inkColumns > 0 ? inkColumns : kSpaceColumns << style.smoothingPasses;
+    const int columns = inkColumns > 0 ? inkColumns : SpaceColumns << style.smoothingPasses;
     return columns * style.columnWidth + style.letterGap;
 }
 
@@ -71,7 +71,7 @@ void StampGlyph(Layers& layers, int x, int y, const GlyphGrid& grid, const Chrom
 
 Colour FaceColour(const Layers& layers, int x, int y, int top, const ChromeStyle& style) {
     const float capitalHeight =
-        static_cast<float>((kCapitalRows << style.smoothingPasses) * style.rowHeight);
+        static_cast<float>((CapitalRows << style.smoothingPasses) * style.rowHeight);
     Colour face = SampleGradient(style.face, (static_cast<float>(y - top) + 0.5f) / capitalHeight);
     if (!layers.Ink(x, y - 1))
         face = Mix(face, Colour{255, 255, 255}, 0.4f); // light falls from above

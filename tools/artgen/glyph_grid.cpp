@@ -3,7 +3,7 @@
 namespace artgen {
 
 GlyphGrid::GlyphGrid(const GlyphPattern& pattern, int smoothingPasses)
-    : columns(kPatternColumns), rows(kPatternRows) {
+    : columns(PatternColumns), rows(PatternRows) {
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column)
             cells.push_back(pattern.Ink(column, row));

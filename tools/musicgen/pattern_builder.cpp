@@ -6,11 +6,11 @@
 namespace musicgen {
 
 uint8_t NoteNumber(std::string_view name) {
-    static const std::string_view kNames[12] = {"C-", "C#", "D-", "D#", "E-", "F-",
-                                                "F#", "G-", "G#", "A-", "A#", "B-"};
+    static const std::string_view Names[12] = {"C-", "C#", "D-", "D#", "E-", "F-",
+                                               "F#", "G-", "G#", "A-", "A#", "B-"};
     if (name.size() == 3 && name[2] >= '0' && name[2] <= '7')
         for (int pitch = 0; pitch < 12; ++pitch)
-            if (name.substr(0, 2) == kNames[pitch])
+            if (name.substr(0, 2) == Names[pitch])
                 return 1 + 12 * (name[2] - '0') + pitch;
     throw std::invalid_argument("bad note name: " + std::string(name));
 }
