@@ -59,9 +59,9 @@ Colour TubeColour(float across, float normalX, float normalY) {
 }
 
 void Gradient(float x, float y, float* gx, float* gy) {
-    constexpr float step = 0.5f;
-    *gx = StageDistance(x + step, y) - StageDistance(x - step, y);
-    *gy = StageDistance(x, y + step) - StageDistance(x, y - step);
+    constexpr float Step = 0.5f;
+    *gx = StageDistance(x + Step, y) - StageDistance(x - Step, y);
+    *gy = StageDistance(x, y + Step) - StageDistance(x, y - Step);
     const float length = std::hypot(*gx, *gy);
     if (length > 0) {
         *gx /= length;
