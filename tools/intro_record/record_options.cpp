@@ -121,7 +121,6 @@ bool CheckCombination(const RecordOptions& options, int lengths, bool pngOnlyOpt
 
 } // namespace
 
-
 bool ParseRecordOptions(int argc, char** argv, RecordOptions& options, std::string& error) {
     int lengths = 0;
     bool pngOnlyOptions = false;
