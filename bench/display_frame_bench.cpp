@@ -5,7 +5,7 @@
 #include "display/image_surface.h"
 #include "display/sprite_image.h"
 
-#include "headless_backend.h"
+#include "platform/headless_backend.h"
 #include "platform/testing/ddraw_checks.h"
 
 #include <benchmark/benchmark.h>
