@@ -1,11 +1,11 @@
 // One frame's display work as the intro does it: clear the back buffer, 54 keyed ball blits,
 // the keyed full-screen background, 37 keyed glyph blits, and the flip (to a screen that
-// discards it).
+// discards it); and one keyed ball blit on its own.
 #include "display/display_device.h"
 #include "display/image_surface.h"
 #include "display/sprite_image.h"
 
-#include "headless_backend.h"
+#include "platform/headless_backend.h"
 #include "platform/testing/ddraw_checks.h"
 
 #include <benchmark/benchmark.h>
@@ -74,6 +74,32 @@ void BM_DisplayFrame(benchmark::State& state) {
     display.Release();
 }
 BENCHMARK(BM_DisplayFrame)->Unit(benchmark::kMicrosecond);
+
+// One keyed 24x24 ball blit: the smallest call the frame makes, where a fixed cost per call shows.
+void BM_KeyedBallBlit(benchmark::State& state) {
+    platform::UseBackend(platform::HeadlessBackend());
+    DisplayDevice display;
+    const HWND window = reinterpret_cast<HWND>(0x10);
+    if (!display.Init(window, 640, 480, 16, 0)) {
+        state.SkipWithError("display set-up failed");
+        return;
+    }
+    const RECT screen = {0, 0, 640, 480};
+    display.SetClipRects(1, &screen);
+    SpriteImage ball;
+    ball.Create(display.directDraw, 24, 24, DDSCAPS_VIDEOMEMORY);
+    FillPicture(ball.surface, 2);
+
+    int x = 0;
+    for (auto _ : state) {
+        ball.Blit(display, x, 200, 24, 24, 0, 0);
+        x = (x + 7) % 600;
+    }
+
+    ball.Release();
+    display.Release();
+}
+BENCHMARK(BM_KeyedBallBlit)->Unit(benchmark::kNanosecond);
 
 } // namespace
 

@@ -2,9 +2,9 @@
 // the ceiling for the recorder's speed. "x_real_time" is virtual seconds per real second.
 // And what a pass of the loop that finds nothing to do costs in real time: its "Time" is how long
 // it lasts, its "CPU" the processor time it takes (the same, for a loop that never waits).
-#include "intro/intro_hooks.h"
 #include "platform/headless.h"
 #include "platform/win32.h"
+#include "shell/intro_hooks.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,27 +2,24 @@
 // every frame converted as intro-record converts it for a video. "x_real_time" is intro seconds
 // per second of processor time of all the process's threads (the recorder should reach 100).
 #include "platform/headless.h"
-#include "platform/win32.h"
-#include "shell/shell_globals.h"
+#include "shell/frame_pace.h"
 #include "yuv_planes.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr int framesPerRun = 385; // ten seconds of the show, a frame every 26 ms
-constexpr double secondsPerRun = framesPerRun * 0.026;
+constexpr int framesPerRun = 385; // ten seconds of the show
+constexpr double secondsPerRun = framesPerRun * FrameInterval / 1000.0;
 
 void BM_TenSecondsOfTheIntro(benchmark::State& state) {
     for (auto _ : state) {
-        int frames = 0;
         YuvPlanes planes;
         platform::HeadlessRun run;
-        run.capture = [&frames, &planes](const platform::Frame& frame) {
+        run.frames = framesPerRun;
+        run.capture = [&planes](const platform::Frame& frame) {
             ConvertToYuv420(frame, planes);
             benchmark::DoNotOptimize(planes.y.data());
-            if (++frames == framesPerRun)
-                PostMessageA(introWindow, WM_KEYDOWN, VK_ESCAPE, 0);
         };
         benchmark::DoNotOptimize(platform::RunWinMainHeadless(run));
     }

@@ -2,9 +2,9 @@
 // noise at assorted pitches, rendered block by block, in voice-frames per second; with steady
 // volumes, and with a new volume on every channel every 128 frames, so that every frame is inside
 // a volume ramp. Each through every mixer path this CPU has.
+#include "mixer.h"
 #include "player/kavrin_player.h"
-#include "player/mixer.h"
-#include "tools/xmwriter/xm_writer.h"
+#include "xmwriter/xm_writer.h"
 
 #include <benchmark/benchmark.h>
 

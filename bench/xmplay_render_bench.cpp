@@ -2,7 +2,7 @@
 // second of CPU, with the same path as "xmplay -o" (the file is /dev/null). bench/compare-renderers
 // sets whole songs against other players.
 #include "player/kavrin_player.h"
-#include "tools/xmplay/render_to_wav.h"
+#include "render_to_wav.h"
 
 #include <benchmark/benchmark.h>
 

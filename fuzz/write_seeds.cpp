@@ -1,6 +1,6 @@
 // Writes seed modules for the XM fuzz target into the folder given: small modules built with the
 // tests' XM writer that between them use every part of the format the loader reads.
-#include "tests/support/xm_writer.h"
+#include "xm_writer.h"
 
 #include <cstdio>
 #include <fstream>

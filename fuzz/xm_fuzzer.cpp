@@ -1,11 +1,11 @@
 // libFuzzer target: any bytes as an XM module. What loads must keep the Song's limits and then play
 // through the engine and the mixer; the sanitizers watch every access. It drives the engine
 // directly, not through the host API, to hold each input to a budget of ticks.
-#include "player/engine.h"
-#include "player/song_memory.h"
-#include "tests/support/memory_module.h"
-#include "tests/support/song_limits.h"
-#include "tests/support/song_playback.h"
+#include "engine.h"
+#include "memory_module.h"
+#include "song_limits.h"
+#include "song_memory.h"
+#include "song_playback.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "intro/ball_swarm.h"
+#include "ball_swarm.h"
 
-#include "intro/intro_objects.h"
+#include "show_state.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "intro/credit_strips.h"
+#include "credit_strips.h"
 
-#include "intro/intro_objects.h"
-#include "intro/screen.h"
+#include "shell/screen.h"
+#include "show_state.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 // The three hooks the frame loop calls: set the show up, draw one frame, take it down.
-#include "intro/ball_swarm.h"
-#include "intro/credit_strips.h"
-#include "intro/intro_hooks.h"
-#include "intro/intro_objects.h"
-#include "intro/screen.h"
+#include "ball_swarm.h"
+#include "credit_strips.h"
+#include "intro/show_cycle.h"
 #include "player/player.h"
 #include "player/resource_file.h"
-#include "shell/shell_globals.h"
+#include "shell/intro_hooks.h"
+#include "shell/program_window.h"
+#include "shell/screen.h"
+#include "show_state.h"
 
 namespace {
 
@@ -119,4 +120,8 @@ int IntroShutdown() {
     background.Release();
     introDisplay.Release();
     return 1;
+}
+
+bool ShowingScroller() {
+    return sequencerState == ScrollerState;
 }

@@ -1,6 +1,6 @@
-#include "intro/sine_scroller.h"
+#include "sine_scroller.h"
 
-#include "intro/screen.h"
+#include "shell/screen.h"
 
 #include <cmath>
 

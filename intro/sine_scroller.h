@@ -4,8 +4,8 @@
 #pragma once
 
 #include "display/image_surface.h"
-#include "intro/vec2f.h"
 #include "platform/win32.h"
+#include "vec2f.h"
 
 class SineScroller {
   public:

@@ -1,15 +1,15 @@
 // Opening and closing the wave device, and starting and stopping a Song on it.
-#include "player/audio_output.h"
+#include "audio_output.h"
 
-#include "player/device_controls.h"
-#include "player/device_position.h"
-#include "player/mixer.h"
-#include "player/module_stream.h"
-#include "player/output_settings.h"
+#include "device_controls.h"
+#include "device_position.h"
+#include "mixer.h"
+#include "module_stream.h"
+#include "output_settings.h"
 #include "player/player.h"
-#include "player/player_claim.h"
-#include "player/song_memory.h"
-#include "player/song_renderer.h"
+#include "player_claim.h"
+#include "song_memory.h"
+#include "song_renderer.h"
 
 #include <algorithm>
 #include <cstdint>

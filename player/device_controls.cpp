@@ -1,7 +1,7 @@
-#include "player/device_controls.h"
+#include "device_controls.h"
 
-#include "player/song_position.h"
-#include "player/song_tracker.h"
+#include "song_position.h"
+#include "song_tracker.h"
 
 namespace kavrin {
 

@@ -1,7 +1,7 @@
-#include "player/device_position.h"
+#include "device_position.h"
 
-#include "player/audio_output.h"
-#include "player/player_claim.h"
+#include "audio_output.h"
+#include "player_claim.h"
 
 #include <atomic>
 

@@ -1,10 +1,10 @@
-#include "player/effects.h"
+#include "effects.h"
 
-#include "player/engine.h"
-#include "player/envelope.h"
-#include "player/modulators.h"
-#include "player/periods.h"
-#include "player/song_position.h"
+#include "engine.h"
+#include "envelope.h"
+#include "modulators.h"
+#include "periods.h"
+#include "song_position.h"
 
 #include <algorithm>
 

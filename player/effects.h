@@ -1,7 +1,7 @@
 // The pattern effects: what each effect number does on a row's first tick and on its later ticks.
 #pragma once
 
-#include "player/music_channel.h"
+#include "music_channel.h"
 #include "player/song.h"
 
 #include <cstdint>

@@ -1,14 +1,14 @@
-#include "player/engine.h"
+#include "engine.h"
 
-#include "player/effects.h"
-#include "player/envelope.h"
-#include "player/modulators.h"
-#include "player/output_settings.h"
-#include "player/periods.h"
-#include "player/song_memory.h"
-#include "player/song_position.h"
-#include "player/voice_update.h"
-#include "player/volume_column.h"
+#include "effects.h"
+#include "envelope.h"
+#include "modulators.h"
+#include "output_settings.h"
+#include "periods.h"
+#include "song_memory.h"
+#include "song_position.h"
+#include "voice_update.h"
+#include "volume_column.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // tick, driving the 32 music channels and, through them, the mixer's voices.
 #pragma once
 
-#include "player/music_channel.h"
+#include "music_channel.h"
 #include "player/song.h"
 
 #include <cstdint>

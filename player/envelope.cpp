@@ -1,4 +1,4 @@
-#include "player/envelope.h"
+#include "envelope.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Volume and panning envelopes: one step per tick, and the jump of effect L.
 #pragma once
 
-#include "player/music_channel.h"
+#include "music_channel.h"
 #include "player/song.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 // The fill thread: polls the device's position every 5 ms and renders every block the device has
 // left since the last poll. It sleeps through the polls that could find no block due.
-#include "player/audio_output.h"
+#include "audio_output.h"
 
-#include "player/device_position.h"
-#include "player/output_settings.h"
+#include "device_position.h"
+#include "output_settings.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 // The host API's loading, module facts and release.
-#include "player/host_song.h"
+#include "host_song.h"
+#include "module_file.h"
 #include "player/kavrin_player.h"
-#include "player/module_file.h"
 #include "player/player.h"
 #include "player/resource_file.h"
-#include "player/song_memory.h"
-#include "player/xm_loader.h"
+#include "song_memory.h"
+#include "xm_loader.h"
 
 #include <cstdlib>
 #include <new>

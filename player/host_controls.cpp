@@ -1,15 +1,15 @@
 // The host API's controls of what is heard: master volume, stereo separation, muted channels, and
 // for playback through the device its buffer, pause, jumps, looping, the audible position and an
 // immediate stop.
-#include "player/audio_output.h"
-#include "player/device_controls.h"
-#include "player/device_position.h"
+#include "audio_output.h"
+#include "device_controls.h"
+#include "device_position.h"
+#include "listener_controls.h"
+#include "music_channel.h"
+#include "output_settings.h"
 #include "player/kavrin_player.h"
-#include "player/listener_controls.h"
-#include "player/music_channel.h"
-#include "player/output_settings.h"
 #include "player/player.h"
-#include "player/song_position.h"
+#include "song_position.h"
 
 #include <algorithm>
 #include <cmath>

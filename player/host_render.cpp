@@ -1,12 +1,12 @@
 // The host API's rendering into the host's own buffers.
-#include "player/audio_output.h"
-#include "player/engine.h"
-#include "player/host_song.h"
+#include "audio_output.h"
+#include "engine.h"
+#include "host_song.h"
+#include "output_settings.h"
 #include "player/kavrin_player.h"
-#include "player/output_settings.h"
-#include "player/player_claim.h"
-#include "player/song_position.h"
-#include "player/song_renderer.h"
+#include "player_claim.h"
+#include "song_position.h"
+#include "song_renderer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,10 @@
 // host's buffers needs.
 #pragma once
 
+#include "module_names.h"
 #include "player/kavrin_player.h"
-#include "player/module_names.h"
 #include "player/song.h"
-#include "player/song_tracker.h"
+#include "song_tracker.h"
 
 #include <cstdint>
 

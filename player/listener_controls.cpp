@@ -1,8 +1,8 @@
-#include "player/listener_controls.h"
+#include "listener_controls.h"
 
-#include "player/mixer.h"
-#include "player/music_channel.h"
-#include "player/voice_update.h"
+#include "mixer.h"
+#include "music_channel.h"
+#include "voice_update.h"
 
 namespace kavrin {
 

@@ -1,7 +1,7 @@
-#include "player/mixer.h"
+#include "mixer.h"
 
-#include "player/mixer_wide.h"
-#include "player/output_settings.h"
+#include "mixer_wide.h"
+#include "output_settings.h"
 
 #include <algorithm>
 #include <cmath>

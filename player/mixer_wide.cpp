@@ -1,4 +1,4 @@
-#include "player/mixer_wide.h"
+#include "mixer_wide.h"
 
 #include <algorithm>
 

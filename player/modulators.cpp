@@ -1,4 +1,4 @@
-#include "player/modulators.h"
+#include "modulators.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // and the instrument's auto-vibrato.
 #pragma once
 
-#include "player/music_channel.h"
+#include "music_channel.h"
 #include "player/song.h"
 
 #include <cstdint>

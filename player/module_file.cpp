@@ -1,4 +1,4 @@
-#include "player/module_file.h"
+#include "module_file.h"
 
 #include "player/kavrin_player.h"
 

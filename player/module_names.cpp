@@ -1,4 +1,4 @@
-#include "player/module_names.h"
+#include "module_names.h"
 
 #include <algorithm>
 

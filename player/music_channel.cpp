@@ -1,4 +1,4 @@
-#include "player/music_channel.h"
+#include "music_channel.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The playing state of one pattern channel between two ticks.
 #pragma once
 
-#include "player/mixer.h"
+#include "mixer.h"
 #include "player/song.h"
 
 #include <cstdint>

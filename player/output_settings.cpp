@@ -1,4 +1,4 @@
-#include "player/output_settings.h"
+#include "output_settings.h"
 
 namespace kavrin {
 

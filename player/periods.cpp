@@ -1,4 +1,4 @@
-#include "player/periods.h"
+#include "periods.h"
 
 #include <algorithm>
 #include <cmath>

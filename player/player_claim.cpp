@@ -1,4 +1,4 @@
-#include "player/player_claim.h"
+#include "player_claim.h"
 
 #include <atomic>
 

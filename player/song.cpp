@@ -1,4 +1,4 @@
-#include "player/song_memory.h"
+#include "song_memory.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "player/player.h"
 
-#include "player/module_stream.h"
-#include "player/xm_loader.h"
+#include "module_stream.h"
+#include "xm_loader.h"
 
 #include <cstdlib>
 

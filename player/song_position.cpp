@@ -1,4 +1,4 @@
-#include "player/song_position.h"
+#include "song_position.h"
 
 #include <algorithm>
 

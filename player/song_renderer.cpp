@@ -1,9 +1,9 @@
-#include "player/song_renderer.h"
+#include "song_renderer.h"
 
-#include "player/engine.h"
-#include "player/listener_controls.h"
-#include "player/mixer.h"
-#include "player/music_channel.h"
+#include "engine.h"
+#include "listener_controls.h"
+#include "mixer.h"
+#include "music_channel.h"
 
 #include <algorithm>
 #include <cstring>

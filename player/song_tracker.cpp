@@ -1,7 +1,7 @@
-#include "player/song_tracker.h"
+#include "song_tracker.h"
 
-#include "player/engine.h"
-#include "player/song_renderer.h"
+#include "engine.h"
+#include "song_renderer.h"
 
 namespace kavrin {
 

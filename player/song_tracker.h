@@ -8,7 +8,7 @@
 // first frame of that tick.
 #pragma once
 
-#include "player/engine.h"
+#include "engine.h"
 #include "player/song.h"
 
 #include <bitset>

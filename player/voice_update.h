@@ -1,7 +1,7 @@
 // Pushes a channel's changes of this tick into its mixer voice.
 #pragma once
 
-#include "player/music_channel.h"
+#include "music_channel.h"
 #include "player/song.h"
 
 namespace kavrin {

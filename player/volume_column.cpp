@@ -1,6 +1,6 @@
-#include "player/volume_column.h"
+#include "volume_column.h"
 
-#include "player/modulators.h"
+#include "modulators.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The pattern cell's volume column: its action on a row's first tick and on the later ticks.
 #pragma once
 
-#include "player/music_channel.h"
+#include "music_channel.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "player/xm_instrument.h"
+#include "xm_instrument.h"
 
-#include "player/module_names.h"
-#include "player/song_memory.h"
-#include "player/xm_sample.h"
+#include "module_names.h"
+#include "song_memory.h"
+#include "xm_sample.h"
 
 #include <algorithm>
 #include <iterator>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "player/song.h"
-#include "player/xm_reader.h"
+#include "xm_reader.h"
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
-#include "player/xm_loader.h"
+#include "xm_loader.h"
 
-#include "player/engine.h"
-#include "player/module_names.h"
-#include "player/music_channel.h"
-#include "player/song_memory.h"
-#include "player/xm_instrument.h"
-#include "player/xm_reader.h"
+#include "engine.h"
+#include "module_names.h"
+#include "music_channel.h"
+#include "song_memory.h"
+#include "xm_instrument.h"
+#include "xm_reader.h"
 
 #include <algorithm>
 #include <cstddef>

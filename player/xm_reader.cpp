@@ -1,4 +1,4 @@
-#include "player/xm_reader.h"
+#include "xm_reader.h"
 
 #include <algorithm>
 #include <cstring>

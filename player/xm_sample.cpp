@@ -1,7 +1,7 @@
-#include "player/xm_sample.h"
+#include "xm_sample.h"
 
-#include "player/module_names.h"
-#include "player/song_memory.h"
+#include "module_names.h"
+#include "song_memory.h"
 
 #include <algorithm>
 #include <bit>

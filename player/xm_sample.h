@@ -3,7 +3,7 @@
 #pragma once
 
 #include "player/song.h"
-#include "player/xm_reader.h"
+#include "xm_reader.h"
 
 #include <cstdint>
 

@@ -1,20 +1,20 @@
 // WinMain: the window class, the window, and the frame loop with its fixed pace.
-#include "intro/intro_hooks.h"
-#include "intro/screen.h"
-#include "shell/shell_globals.h"
-#include "shell/wnd_proc.h"
+#include "shell/frame_pace.h"
+#include "shell/intro_hooks.h"
+#include "shell/program_window.h"
+#include "shell/screen.h"
+#include "wnd_proc.h"
 
 HWND introWindow = nullptr;
 HINSTANCE introInstance = nullptr;
-DWORD lastFrameTick = 0;
 
 namespace {
 
 const char* const className = "WINCLASS1";
 const char* const windowTitle = "Kavrin DirectDraw Wrapper";
 const WORD iconId = 108;
-// A frame is due when more than this many milliseconds have passed since the last one ended.
-const DWORD framePace = 25;
+// GetTickCount at the end of the last frame (or of set-up): the frame pace counts from here.
+DWORD lastFrameTick = 0;
 
 WNDCLASSEXA IntroWindowClass(HINSTANCE instance) {
     WNDCLASSEXA windowClass;
@@ -45,7 +45,7 @@ int RunFrameLoop(bool drawFrames) {
             DispatchMessageA(&message);
         }
         // Unsigned, so the pace survives the tick count wrapping around.
-        if (drawFrames && GetTickCount() - lastFrameTick > framePace) {
+        if (drawFrames && GetTickCount() - lastFrameTick > FramePace) {
             IntroFrame();
             lastFrameTick = GetTickCount();
         }

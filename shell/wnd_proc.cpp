@@ -1,6 +1,6 @@
-#include "shell/wnd_proc.h"
+#include "wnd_proc.h"
 
-#include "shell/shell_globals.h"
+#include "shell/program_window.h"
 
 // Esc ends the program in two steps: the posted WM_DESTROY comes back through the loop, and its
 // handling posts the quit message. The window itself is left to go with the process.

@@ -1,6 +1,6 @@
 // RunWinMainHeadless: the program on the headless backend and a virtual clock.
-#include "headless_backend.h"
 #include "platform/clock.h"
+#include "platform/headless_backend.h"
 #include "platform/wave_output.h"
 #include "run_win_main.h"
 #include "windowing.h"
@@ -9,7 +9,7 @@ namespace platform {
 
 int RunWinMainHeadless(const HeadlessRun& run) {
     ResetWindowing();
-    SetHeadlessCapture(run.capture);
+    SetHeadlessCapture(run.capture, run.frames);
     UseVirtualClock(run.startTick);
     if (run.wavPath.empty())
         SelectWaveOutput(WaveOutput::Silence);

@@ -1,7 +1,7 @@
 // What the process entry does in the C runtime's place: start a backend, run WinMain, stop it.
 #pragma once
 
-#include "backend.h"
+#include "platform/backend.h"
 
 namespace platform {
 

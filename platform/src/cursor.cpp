@@ -1,5 +1,5 @@
 // The mouse cursor: ShowCursor's display count and the standard arrow.
-#include "backend.h"
+#include "platform/backend.h"
 #include "windowing.h"
 
 #include <atomic>

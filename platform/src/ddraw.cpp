@@ -1,8 +1,8 @@
 // The DirectDraw object: cooperative level, display mode and the factory of surfaces, clippers
 // and palettes.
-#include "backend.h"
 #include "ddraw_objects.h"
 #include "faults.h"
+#include "platform/backend.h"
 
 #include <cstdio>
 #include <string>

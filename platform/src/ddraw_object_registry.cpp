@@ -1,39 +1,22 @@
-// The registry of DirectDraw objects behind the reference checks of platform/testing.
-#include "ddraw_tracked_object.h"
+// The registry of DirectDraw objects, and the reference counting every object shares.
+#include "ddraw_object_registry.h"
 #include "faults.h"
-
-#include "platform/testing/ddraw_checks.h"
-
-#include <algorithm>
-#include <vector>
-
-namespace {
-
-struct Registry {
-    std::vector<platform::ddraw::TrackedObject*> objects; // alive, and destroyed shells if kept
-    bool keepShells = false; // while tests check: released objects stay to be counted
-    std::vector<std::string> destroyed;
-    int doubleReleases = 0;
-    int usesAfterRelease = 0;
-};
-
-// Never destroyed: objects may be released while static objects are destroyed at exit.
-Registry& TheRegistry() {
-    static Registry* registry = new Registry;
-    return *registry;
-}
-
-} // namespace
 
 namespace platform::ddraw {
 
+// Never destroyed: objects may be released while static objects are destroyed at exit.
+ObjectRegistry& TheObjectRegistry() {
+    static ObjectRegistry* registry = new ObjectRegistry;
+    return *registry;
+}
+
 TrackedObject::TrackedObject(std::string label) : label(std::move(label)) {
-    TheRegistry().objects.push_back(this);
+    TheObjectRegistry().objects.push_back(this);
 }
 
 ULONG TrackedObject::AddRefObject() {
     if (!alive) {
-        ++TheRegistry().usesAfterRelease;
+        ++TheObjectRegistry().usesAfterRelease;
         return 0;
     }
     return ++references;
@@ -41,7 +24,7 @@ ULONG TrackedObject::AddRefObject() {
 
 ULONG TrackedObject::ReleaseObject() {
     if (!alive) {
-        ++TheRegistry().doubleReleases;
+        ++TheObjectRegistry().doubleReleases;
         return 0;
     }
     const ULONG left = --references;
@@ -55,7 +38,7 @@ void TrackedObject::DestroyNow() {
         return;
     alive = false;
     references = 0;
-    Registry& registry = TheRegistry();
+    ObjectRegistry& registry = TheObjectRegistry();
     if (registry.keepShells)
         registry.destroyed.push_back(label);
     Destroy();
@@ -74,7 +57,7 @@ HRESULT TrackedObject::BeginCall(const char* call) const {
 }
 
 HRESULT TrackedObject::DeadObjectCalled() {
-    ++TheRegistry().usesAfterRelease;
+    ++TheObjectRegistry().usesAfterRelease;
     return DDERR_INVALIDOBJECT;
 }
 
@@ -87,52 +70,3 @@ HRESULT TrackedObject::NoOtherInterface(LPVOID* object) const {
 }
 
 } // namespace platform::ddraw
-
-namespace platform::testing {
-
-std::vector<std::string> LiveDirectDrawObjects() {
-    std::vector<std::string> labels;
-    for (auto* object : TheRegistry().objects)
-        if (object->Alive())
-            labels.push_back(object->Label());
-    return labels;
-}
-
-std::vector<std::string> DestroyedDirectDrawObjects() {
-    return TheRegistry().destroyed;
-}
-
-int DoubleReleases() {
-    return TheRegistry().doubleReleases;
-}
-
-int UsesAfterRelease() {
-    return TheRegistry().usesAfterRelease;
-}
-
-namespace {
-
-void ForgetReleasedObjects(bool keepShellsFromNow) {
-    Registry& registry = TheRegistry();
-    auto dead = std::stable_partition(registry.objects.begin(), registry.objects.end(),
-                                      [](auto* object) { return object->Alive(); });
-    for (auto it = dead; it != registry.objects.end(); ++it)
-        delete *it;
-    registry.objects.erase(dead, registry.objects.end());
-    registry.keepShells = keepShellsFromNow;
-    registry.destroyed.clear();
-    registry.doubleReleases = 0;
-    registry.usesAfterRelease = 0;
-}
-
-} // namespace
-
-void ResetDirectDrawChecks() {
-    ForgetReleasedObjects(true);
-}
-
-void EndDirectDrawChecks() {
-    ForgetReleasedObjects(false);
-}
-
-} // namespace platform::testing

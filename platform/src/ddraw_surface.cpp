@@ -1,7 +1,7 @@
 // DirectDraw surfaces: blits, the flip of the primary chain, GDI access and attachments.
-#include "backend.h"
 #include "ddraw_objects.h"
 #include "gdi_objects.h"
+#include "platform/backend.h"
 
 #include <algorithm>
 #include <utility>

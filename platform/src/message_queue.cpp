@@ -1,6 +1,6 @@
 // The per-thread message queues: posting, peeking and dispatching.
-#include "backend.h"
 #include "clock.h"
+#include "platform/backend.h"
 #include "windowing.h"
 
 #include <algorithm>

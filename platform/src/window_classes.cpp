@@ -1,6 +1,5 @@
 // RegisterClassExA and the table of registered window classes.
 #include "faults.h"
-#include "platform/testing/window_details.h"
 #include "windowing.h"
 
 #include <mutex>
@@ -59,20 +58,16 @@ HICON FindClassIcon(LPCSTR className) {
     return settings ? settings->hIcon : nullptr;
 }
 
+std::optional<WNDCLASSEXA> FindClassSettings(LPCSTR className) {
+    return ClassSettings(className);
+}
+
 void ForgetWindowClasses() {
     std::lock_guard lock(classesMutex);
     classes.clear();
 }
 
 } // namespace platform
-
-namespace platform::testing {
-
-std::optional<WNDCLASSEXA> RegisteredClass(LPCSTR className) {
-    return ClassSettings(className);
-}
-
-} // namespace platform::testing
 
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* windowClass) {
     if (platform::CallFails("RegisterClassExA"))

@@ -4,7 +4,9 @@
 
 #include "platform/win32.h"
 
+#include <atomic>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace platform {
@@ -14,6 +16,24 @@ WNDPROC FindClassProcedure(LPCSTR className);
 
 // The large icon of a registered class, or null.
 HICON FindClassIcon(LPCSTR className);
+
+// The settings a class was registered with (lpszClassName points at the platform's own copy).
+std::optional<WNDCLASSEXA> FindClassSettings(LPCSTR className);
+
+// What CreateWindowExA was asked for.
+struct WindowCreation {
+    DWORD exStyle;
+    std::string className;
+    std::string title;
+    DWORD style;
+    RECT frame; // screen position and size
+};
+std::optional<WindowCreation> FindWindowCreation(HWND window);
+
+// Called with every message DefWindowProcA receives, before it handles it, when set: the test
+// library's spy. A program never sets it.
+using DefWindowProcHook = void (*)(HWND, UINT, WPARAM, LPARAM);
+extern std::atomic<DefWindowProcHook> defWindowProcHook;
 
 struct WindowRecord {
     WNDPROC procedure;

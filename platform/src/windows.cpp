@@ -1,7 +1,6 @@
 // Windows: creation (WM_CREATE), destruction (WM_DESTROY) and their client area.
-#include "backend.h"
 #include "faults.h"
-#include "platform/testing/window_details.h"
+#include "platform/backend.h"
 #include "windowing.h"
 
 #include <map>
@@ -12,7 +11,7 @@ namespace {
 
 struct Window {
     platform::WindowRecord record;
-    platform::testing::CreatedWindow creation;
+    platform::WindowCreation creation;
     bool destroying = false;
     bool needsPaint = false; // shown and not painted since: WM_PAINT comes until it is
 };
@@ -21,8 +20,7 @@ std::mutex windowsMutex;
 std::map<HWND, Window> windows;
 std::uintptr_t nextHandle = 0x10010; // handles are never reused, so a stale one stays invalid
 
-HWND AddWindow(const platform::WindowRecord& record,
-               const platform::testing::CreatedWindow& creation) {
+HWND AddWindow(const platform::WindowRecord& record, const platform::WindowCreation& creation) {
     std::lock_guard lock(windowsMutex);
     HWND handle = reinterpret_cast<HWND>(nextHandle);
     nextHandle += 0x10;
@@ -69,6 +67,10 @@ std::optional<WindowRecord> FindWindowRecord(HWND window) {
     return CopyOfWindowPart(window, &Window::record);
 }
 
+std::optional<WindowCreation> FindWindowCreation(HWND window) {
+    return CopyOfWindowPart(window, &Window::creation);
+}
+
 HICON WindowIcon(HWND window) {
     auto creation = CopyOfWindowPart(window, &Window::creation);
     return creation && !creation->className.empty() ? FindClassIcon(creation->className.c_str())
@@ -94,14 +96,6 @@ void ForgetWindows() {
 }
 
 } // namespace platform
-
-namespace platform::testing {
-
-std::optional<CreatedWindow> WindowDetails(HWND window) {
-    return CopyOfWindowPart(window, &Window::creation);
-}
-
-} // namespace platform::testing
 
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
                             int y, int width, int height, HWND parent, HMENU menu,

@@ -1,11 +1,10 @@
 // The whole program, WinMain and the intro's hooks with the real resources, on the headless
 // backend and the virtual clock, through one cycle of the show: the scroller, the four credit
 // strips, and the scroller again. It is checked from the presented frames only.
-#include "intro/intro_objects.h"
 #include "platform/headless.h"
 #include "platform/testing/ddraw_checks.h"
 #include "platform/win32.h"
-#include "shell/shell_globals.h"
+#include "show_state.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -57,11 +56,8 @@ std::vector<FrameSummary> RunShow(int frames, DWORD startTick) {
     std::vector<FrameSummary> summaries;
     platform::HeadlessRun run;
     run.startTick = startTick;
-    run.capture = [&](const platform::Frame& frame) {
-        summaries.push_back(Summarise(frame));
-        if (static_cast<int>(summaries.size()) == frames)
-            PostMessageA(introWindow, WM_KEYDOWN, VK_ESCAPE, 0);
-    };
+    run.frames = frames;
+    run.capture = [&](const platform::Frame& frame) { summaries.push_back(Summarise(frame)); };
     platform::testing::ResetDirectDrawChecks();
     EXPECT_EQ(platform::RunWinMainHeadless(run), 0);
     // What the scroller's destructor does at the program's end; then nothing may be left.

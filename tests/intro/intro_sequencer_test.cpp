@@ -1,9 +1,9 @@
 // The intro's hooks on the software display with test pictures: a transparent background, a font
 // and strips whose colours say what was drawn, and a ball with marked corners. Frames are read
 // as presented; the sequencer's plain values are read and set where a case needs a position.
-#include "intro/intro_hooks.h"
-#include "intro/intro_objects.h"
-#include "shell/shell_globals.h"
+#include "shell/intro_hooks.h"
+#include "shell/program_window.h"
+#include "show_state.h"
 
 #include "ddraw_test_fixture.h"
 #include "platform/resources.h"

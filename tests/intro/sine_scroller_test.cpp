@@ -1,6 +1,6 @@
 // The scroller on the software display, with a test font whose glyph cells each have a colour of
 // their own: what lands on the back buffer shows which glyph was drawn, where and how large.
-#include "intro/sine_scroller.h"
+#include "sine_scroller.h"
 
 #include "display/display_device.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/headless.h"
 #include "platform/win32.h"
-#include "shell/shell_globals.h"
+#include "shell/program_window.h"
 
 #include <gtest/gtest.h>
 

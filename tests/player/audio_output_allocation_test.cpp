@@ -1,11 +1,11 @@
 // The fill thread runs time-critical and must not allocate; SongPlay allocates the buffers and
 // must fail cleanly when it cannot. This program links counting allocation functions.
+#include "allocation_counter.h"
+#include "audio_output.h"
+#include "memory_module.h"
 #include "platform/wave_output.h"
-#include "player/audio_output.h"
 #include "player/player.h"
-#include "tests/support/allocation_counter.h"
-#include "tests/support/memory_module.h"
-#include "tests/support/song_builder.h"
+#include "song_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // The player on the wave device, on the virtual clock: the sizes it derives, the calling order it
 // needs, where ticks fall in the output, which blocks the fill thread renders, and that what the
 // device plays is the song, frame for frame, through stops, restarts and the end.
+#include "audio_output.h"
+#include "engine.h"
+#include "memory_module.h"
+#include "output_settings.h"
 #include "platform/clock.h"
 #include "platform/testing/faults.h"
 #include "platform/wave_output.h"
-#include "player/audio_output.h"
-#include "player/engine.h"
-#include "player/output_settings.h"
 #include "player/player.h"
-#include "tests/support/memory_module.h"
-#include "tests/support/song_builder.h"
-#include "tests/support/song_playback.h"
+#include "song_builder.h"
+#include "song_playback.h"
 
 #include <gtest/gtest.h>
 

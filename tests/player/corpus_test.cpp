@@ -1,9 +1,9 @@
 // Every real module of the corpus loads with the counts its header and instruments give, and
 // plays for 30 seconds with sound in every second after the first.
-#include "player/song_memory.h"
-#include "tests/support/memory_module.h"
-#include "tests/support/song_limits.h"
-#include "tests/support/song_playback.h"
+#include "memory_module.h"
+#include "song_limits.h"
+#include "song_memory.h"
+#include "song_playback.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "engine_fixture.h"
 
-#include "player/effects.h"
-#include "player/periods.h"
+#include "effects.h"
+#include "periods.h"
 
 #include <algorithm>
 #include <tuple>

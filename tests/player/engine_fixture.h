@@ -2,12 +2,12 @@
 // an open 44100 Hz device, and the play state reset as at the start of playback.
 #pragma once
 
-#include "player/engine.h"
-#include "player/mixer.h"
-#include "player/music_channel.h"
-#include "player/output_settings.h"
-#include "player/song_renderer.h"
-#include "tests/support/song_builder.h"
+#include "engine.h"
+#include "mixer.h"
+#include "music_channel.h"
+#include "output_settings.h"
+#include "song_builder.h"
+#include "song_renderer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "engine_fixture.h"
 
-#include "player/effects.h"
-#include "player/periods.h"
-#include "player/song_memory.h"
+#include "effects.h"
+#include "periods.h"
+#include "song_memory.h"
 
 #include <random>
 #include <tuple>

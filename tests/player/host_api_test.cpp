@@ -1,13 +1,13 @@
 // The host API as a program outside the tree uses it: loading with a reason, rendering into its
 // own buffers, the song's end, seeking, muting, volume, one song at a time, and the position the
 // device plays when the player drives it.
+#include "memory_module.h"
 #include "platform/clock.h"
 #include "platform/wave_output.h"
 #include "platform/win32.h"
 #include "player/kavrin_player.h"
 #include "player/player.h"
-#include "tests/support/memory_module.h"
-#include "tests/support/xm_writer.h"
+#include "xm_writer.h"
 
 #include <gtest/gtest.h>
 

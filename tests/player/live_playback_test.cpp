@@ -1,12 +1,12 @@
 // The player on SDL's audio device with its "dummy" driver, which takes the sound in real time on
 // a thread of SDL's own: the caller, the fill thread and SDL's callback meet as in live play, for
 // ThreadSanitizer to watch.
+#include "audio_output.h"
+#include "memory_module.h"
 #include "platform/wave_output.h"
 #include "platform/win32.h"
-#include "player/audio_output.h"
 #include "player/player.h"
 #include "sdl2_audio.h"
-#include "tests/support/memory_module.h"
 
 #include <gtest/gtest.h>
 

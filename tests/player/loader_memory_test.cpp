@@ -1,9 +1,9 @@
 // Hostile module headers: counts and lengths far beyond what the file holds, and files cut short.
 // Loading any of them takes memory in proportion to the file, beyond the fixed records every Song
 // has.
-#include "tests/support/allocation_counter.h"
-#include "tests/support/memory_module.h"
-#include "tests/support/xm_writer.h"
+#include "allocation_counter.h"
+#include "memory_module.h"
+#include "xm_writer.h"
 
 #include <gtest/gtest.h>
 

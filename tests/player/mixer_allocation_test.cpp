@@ -1,10 +1,10 @@
 // The mixer runs on the time-critical fill thread and must not allocate. This program links
 // counting allocation functions and mixes every kind of voice.
-#include "player/mixer.h"
-#include "player/song_memory.h"
-#include "tests/support/allocation_counter.h"
-#include "tests/support/mixer_voices.h"
-#include "tests/support/song_builder.h"
+#include "allocation_counter.h"
+#include "mixer.h"
+#include "mixer_voices.h"
+#include "song_builder.h"
+#include "song_memory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Every corpus module gives the same bits through every mixer path: whole songs at the rate xmplay
 // renders at, and the first seconds at low and high rates. A wide loop that drifts by one bit in
 // one frame fails here.
+#include "corpus_modules.h"
+#include "mixer.h"
 #include "player/kavrin_player.h"
-#include "player/mixer.h"
-#include "tests/support/corpus_modules.h"
 
 #include <gtest/gtest.h>
 

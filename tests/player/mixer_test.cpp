@@ -1,7 +1,7 @@
-#include "player/mixer.h"
-#include "player/song_memory.h"
-#include "tests/support/mixer_voices.h"
-#include "tests/support/song_builder.h"
+#include "mixer.h"
+#include "mixer_voices.h"
+#include "song_builder.h"
+#include "song_memory.h"
 
 #include <gtest/gtest.h>
 

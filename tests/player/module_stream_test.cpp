@@ -1,4 +1,4 @@
-#include "player/module_stream.h"
+#include "module_stream.h"
 #include "player/player.h"
 
 #include <gtest/gtest.h>

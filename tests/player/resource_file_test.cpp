@@ -1,6 +1,6 @@
 #include "player/resource_file.h"
 
-#include "player/module_stream.h"
+#include "module_stream.h"
 
 #include "platform/resources.h"
 

@@ -1,6 +1,6 @@
 #include "player/song.h"
-#include "player/song_memory.h"
-#include "tests/support/song_builder.h"
+#include "song_builder.h"
+#include "song_memory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine_fixture.h"
 
-#include "player/effects.h"
+#include "effects.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 // The song's end: the first tick 0 that would play an (order position, row) pair played before.
-#include "player/audio_output.h"
-#include "player/song_renderer.h"
-#include "player/song_tracker.h"
-#include "tests/support/memory_module.h"
-#include "tests/support/xm_writer.h"
+#include "audio_output.h"
+#include "memory_module.h"
+#include "song_renderer.h"
+#include "song_tracker.h"
+#include "xm_writer.h"
 
 #include <gtest/gtest.h>
 

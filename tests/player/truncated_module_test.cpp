@@ -1,7 +1,7 @@
 // A module cut off anywhere loads or fails cleanly, and what loads keeps the Song's limits.
-#include "player/song_memory.h"
-#include "tests/support/memory_module.h"
-#include "tests/support/song_limits.h"
+#include "memory_module.h"
+#include "song_limits.h"
+#include "song_memory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "player/voice_update.h"
+#include "voice_update.h"
 
-#include "player/output_settings.h"
-#include "player/periods.h"
+#include "output_settings.h"
+#include "periods.h"
 
 #include <gtest/gtest.h>
 

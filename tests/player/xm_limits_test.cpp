@@ -1,8 +1,8 @@
 // Modules that break the Song's limits: refused where nothing safe can be played, otherwise
 // clamped so that they play, and never allowed to allocate more than the file holds.
-#include "tests/support/memory_module.h"
-#include "tests/support/song_limits.h"
-#include "tests/support/xm_writer.h"
+#include "memory_module.h"
+#include "song_limits.h"
+#include "xm_writer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The XM loader on modules written byte by byte: the signature, the order table, packed cells,
 // sample headers and data, instrument headers and the SampleLoader path.
-#include "player/song_memory.h"
-#include "tests/support/memory_module.h"
-#include "tests/support/song_builder.h"
-#include "tests/support/xm_writer.h"
+#include "memory_module.h"
+#include "song_builder.h"
+#include "song_memory.h"
+#include "xm_writer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 // WinMain and WndProc run end to end on the headless backend and the virtual clock, with hooks
 // that record what the shell does and drive it from inside a frame.
-#include "backend.h"
-#include "intro/intro_hooks.h"
+#include "platform/backend.h"
 #include "platform/headless.h"
 #include "platform/testing/faults.h"
 #include "platform/testing/window_details.h"
 #include "platform/testing/window_spy.h"
 #include "platform/win32.h"
-#include "shell/shell_globals.h"
-#include "shell/wnd_proc.h"
+#include "shell/intro_hooks.h"
+#include "shell/program_window.h"
+#include "wnd_proc.h"
 
 #include <gtest/gtest.h>
 
@@ -266,6 +266,35 @@ TEST_F(WinMainTest, FramesPresentedDuringTheRunReachTheCapture) {
     EXPECT_EQ(lastPixels, (std::vector<std::uint16_t>{1, 2, 3, 4}));
     platform::CurrentBackend().Present({pixels, 2, 2, 2});
     EXPECT_EQ(captured, 3) << "the capture ends with the run";
+}
+
+// A headless run ends the program as a viewer does, with Esc: after its number of frames, or
+// when the capture asks for it.
+TEST_F(WinMainTest, TheRunEndsTheProgramWithEscAfterItsFramesOrWhenTheCaptureAsks) {
+    struct Case {
+        int frames;        // the run's own limit; 0: none
+        int captureEndsAt; // the frame after which the capture asks; 0: never
+        int expectedFrames;
+    };
+    const std::uint16_t pixels[4] = {};
+    for (const Case& c : {Case{3, 0, 3}, Case{0, 2, 2}, Case{5, 2, 2}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "frames " << c.frames << ", ends at " << c.captureEndsAt);
+        hooks = Hooks();
+        defaultHandled.clear();
+        hooks.frame = [&](int) { platform::CurrentBackend().Present({pixels, 2, 2, 2}); };
+        int captured = 0;
+        platform::HeadlessRun run;
+        run.frames = c.frames;
+        run.capture = [&](const platform::Frame&) {
+            if (++captured == c.captureEndsAt)
+                platform::EndHeadlessRun();
+        };
+        EXPECT_EQ(platform::RunWinMainHeadless(run), 0);
+        EXPECT_EQ(captured, c.expectedFrames);
+        EXPECT_EQ(DefaultHandledKeys(), (std::vector<DefaultHandled>{{WM_KEYDOWN, VK_ESCAPE}}));
+        EXPECT_EQ(hooks.shutdownCalls, 1);
+    }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "tests/support/corpus_modules.h"
+#include "corpus_modules.h"
 
 #include <algorithm>
 #include <filesystem>

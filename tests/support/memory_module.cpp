@@ -1,4 +1,4 @@
-#include "tests/support/memory_module.h"
+#include "memory_module.h"
 
 #include "player/resource_file.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "player/player.h"
-#include "tests/support/song_builder.h"
+#include "song_builder.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "tests/support/mixer_voices.h"
+#include "mixer_voices.h"
 
-#include "player/output_settings.h"
+#include "output_settings.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 // Puts the mixer's voices and settings into a known state for tests and benchmarks.
 #pragma once
 
-#include "player/mixer.h"
+#include "mixer.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "recording_backend.h"
 
-#include "backend.h"
+#include "platform/backend.h"
 
 namespace testsupport {
 

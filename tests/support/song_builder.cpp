@@ -1,5 +1,5 @@
-#include "tests/support/song_builder.h"
-#include "player/song_memory.h"
+#include "song_builder.h"
+#include "song_memory.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "player/song.h"
-#include "player/song_memory.h"
+#include "song_memory.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "tests/support/song_limits.h"
+#include "song_limits.h"
 
-#include "player/engine.h"
-#include "player/music_channel.h"
-#include "player/song_memory.h"
+#include "engine.h"
+#include "music_channel.h"
+#include "song_memory.h"
 
 using namespace kavrin;
 

@@ -1,9 +1,9 @@
-#include "tests/support/song_playback.h"
+#include "song_playback.h"
 
-#include "player/mixer.h"
-#include "player/music_channel.h"
-#include "player/output_settings.h"
-#include "player/song_renderer.h"
+#include "mixer.h"
+#include "music_channel.h"
+#include "output_settings.h"
+#include "song_renderer.h"
 
 #include <algorithm>
 #include <iterator>

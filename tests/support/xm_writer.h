@@ -1,7 +1,7 @@
 // The XM writer lives with the tools, which use it too; tests name it as test support.
 #pragma once
 
-#include "tools/xmwriter/xm_writer.h"
+#include "xmwriter/xm_writer.h"
 
 namespace testsupport {
 using namespace xmwriter;

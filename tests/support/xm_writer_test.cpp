@@ -1,4 +1,4 @@
-#include "tests/support/xm_writer.h"
+#include "xm_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "tools/artgen/art_set.h"
-#include "tools/artgen/font_atlas.h"
-#include "tools/artgen/stage_frame.h"
+#include "art_set.h"
+#include "font_atlas.h"
+#include "stage_frame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/musicgen/song.h"
+#include "song.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Ctrl-C stops rendering at the next chunk and leaves a complete WAV file. Its own program: the
 // interrupt cannot be taken back.
+#include "interrupt.h"
 #include "player/kavrin_player.h"
-#include "tests/support/xm_writer.h"
-#include "tools/xmplay/interrupt.h"
-#include "tools/xmplay/render_to_wav.h"
+#include "render_to_wav.h"
+#include "xm_writer.h"
 
 #include <gtest/gtest.h>
 

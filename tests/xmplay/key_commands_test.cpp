@@ -1,5 +1,5 @@
 // The bytes a terminal sends for each key, and the command each key gives.
-#include "tools/xmplay/key_commands.h"
+#include "key_commands.h"
 
 #include <gtest/gtest.h>
 

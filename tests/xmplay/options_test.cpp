@@ -1,5 +1,5 @@
 // The command line: every form of every option, and one clear message for each mistake.
-#include "tools/xmplay/options.h"
+#include "options.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

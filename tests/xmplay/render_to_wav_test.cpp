@@ -1,16 +1,16 @@
 // Rendering to WAV: exactly the frames asked for, the bytes the player renders through the device
 // block after block from the first, and a complete file for every module of the corpus.
+#include "audio_output.h"
+#include "corpus_modules.h"
+#include "memory_module.h"
+#include "module_file.h"
 #include "platform/clock.h"
 #include "platform/wave_output.h"
-#include "player/audio_output.h"
 #include "player/kavrin_player.h"
 #include "player/player.h"
-#include "tests/support/corpus_modules.h"
-#include "tests/support/memory_module.h"
-#include "tests/support/xm_writer.h"
-#include "tests/xmplay/wav_bytes.h"
-#include "tools/xmplay/module_file.h"
-#include "tools/xmplay/render_to_wav.h"
+#include "render_to_wav.h"
+#include "wav_bytes.h"
+#include "xm_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The texts of the position display and the rendering progress.
-#include "tools/xmplay/status_line.h"
+#include "status_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The WAV file is complete however the writer ends: finished, or destroyed part way.
-#include "tools/xmplay/wav_writer.h"
+#include "wav_writer.h"
 
-#include "tests/xmplay/wav_bytes.h"
+#include "wav_bytes.h"
 
 #include <gtest/gtest.h>
 

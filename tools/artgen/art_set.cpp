@@ -1,11 +1,11 @@
-#include "tools/artgen/art_set.h"
+#include "art_set.h"
 
-#include "tools/artgen/background.h"
-#include "tools/artgen/ball.h"
-#include "tools/artgen/bmp_writer.h"
-#include "tools/artgen/credit_strips.h"
-#include "tools/artgen/font_atlas.h"
-#include "tools/artgen/icon.h"
+#include "background.h"
+#include "ball.h"
+#include "bmp_writer.h"
+#include "credit_strips.h"
+#include "font_atlas.h"
+#include "icon.h"
 
 namespace artgen {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Every file the generator makes, by the name it has under resources/art.
 
-#include "tools/artgen/byte_writer.h"
+#include "byte_writer.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "tools/artgen/backdrop.h"
+#include "backdrop.h"
 
 #include <algorithm>
 #include <cmath>

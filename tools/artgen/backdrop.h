@@ -1,7 +1,7 @@
 #pragma once
 // The scenery behind the stage frame: a starry night sky over a neon grid floor.
 
-#include "tools/artgen/canvas.h"
+#include "canvas.h"
 
 namespace artgen {
 

@@ -1,8 +1,8 @@
-#include "tools/artgen/background.h"
+#include "background.h"
 
-#include "tools/artgen/backdrop.h"
-#include "tools/artgen/house_style.h"
-#include "tools/artgen/stage_frame.h"
+#include "backdrop.h"
+#include "house_style.h"
+#include "stage_frame.h"
 
 namespace artgen {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The 640 × 480 background: scenery, the title and the framed black stage.
 
-#include "tools/artgen/canvas.h"
+#include "canvas.h"
 
 namespace artgen {
 

@@ -1,4 +1,4 @@
-#include "tools/artgen/ball.h"
+#include "ball.h"
 
 #include <algorithm>
 #include <cmath>

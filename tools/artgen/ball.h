@@ -1,7 +1,7 @@
 #pragma once
 // The ball sprite (24 × 24) and the shaded sphere it is made of, also used by the icon.
 
-#include "tools/artgen/canvas.h"
+#include "canvas.h"
 
 namespace artgen {
 

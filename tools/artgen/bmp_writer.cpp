@@ -1,4 +1,4 @@
-#include "tools/artgen/bmp_writer.h"
+#include "bmp_writer.h"
 
 namespace artgen {
 

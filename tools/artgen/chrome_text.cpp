@@ -1,6 +1,6 @@
-#include "tools/artgen/chrome_text.h"
+#include "chrome_text.h"
 
-#include "tools/artgen/glyph_grid.h"
+#include "glyph_grid.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // Draws text from the intro's pixel font in its chrome look: a vertical metal gradient with a
 // bright horizon line, lit top edges, a dark outline and an optional drop shadow.
 
-#include "tools/artgen/canvas.h"
+#include "canvas.h"
 
 #include <string_view>
 #include <vector>

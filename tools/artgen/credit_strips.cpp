@@ -1,6 +1,6 @@
-#include "tools/artgen/credit_strips.h"
+#include "credit_strips.h"
 
-#include "tools/artgen/house_style.h"
+#include "house_style.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The four credit strips that slide across the screen after the scroller, in the font's style.
 
-#include "tools/artgen/canvas.h"
+#include "canvas.h"
 
 #include <string>
 #include <vector>

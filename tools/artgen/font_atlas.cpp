@@ -1,7 +1,7 @@
-#include "tools/artgen/font_atlas.h"
+#include "font_atlas.h"
 
-#include "tools/artgen/glyph_patterns.h"
-#include "tools/artgen/house_style.h"
+#include "glyph_patterns.h"
+#include "house_style.h"
 
 #include <string>
 

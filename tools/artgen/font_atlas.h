@@ -1,7 +1,7 @@
 #pragma once
 // The scroller's font atlas: 16 × 6 cells of 18 × 18 on a 19-pixel grid from (1, 1), codes 32-127.
 
-#include "tools/artgen/canvas.h"
+#include "canvas.h"
 
 namespace artgen {
 

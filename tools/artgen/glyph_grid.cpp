@@ -1,4 +1,4 @@
-#include "tools/artgen/glyph_grid.h"
+#include "glyph_grid.h"
 
 namespace artgen {
 

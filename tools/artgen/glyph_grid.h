@@ -3,7 +3,7 @@
 // which rounds off the stair steps of diagonals for large letters; emboldening then thickens the
 // thin strokes that leaves.
 
-#include "tools/artgen/glyph_patterns.h"
+#include "glyph_patterns.h"
 
 #include <vector>
 

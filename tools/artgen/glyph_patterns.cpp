@@ -1,4 +1,4 @@
-#include "tools/artgen/glyph_patterns.h"
+#include "glyph_patterns.h"
 
 #include <array>
 #include <cstring>

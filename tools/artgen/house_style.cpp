@@ -1,4 +1,4 @@
-#include "tools/artgen/house_style.h"
+#include "house_style.h"
 
 namespace artgen {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The colours and letter styles every picture of the intro shares.
 
-#include "tools/artgen/chrome_text.h"
+#include "chrome_text.h"
 
 namespace artgen {
 

@@ -1,4 +1,4 @@
-#include "tools/artgen/ico_writer.h"
+#include "ico_writer.h"
 
 namespace artgen {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Writes an icon file holding 32-bit images with alpha (and the AND mask older readers want).
 
-#include "tools/artgen/byte_writer.h"
+#include "byte_writer.h"
 
 #include <array>
 #include <vector>

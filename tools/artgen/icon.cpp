@@ -1,6 +1,6 @@
-#include "tools/artgen/icon.h"
+#include "icon.h"
 
-#include "tools/artgen/ball.h"
+#include "ball.h"
 
 #include <cmath>
 

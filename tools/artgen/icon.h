@@ -1,7 +1,7 @@
 #pragma once
 // The window's icon: the intro's ball at 32 × 32 and 16 × 16, with soft edges in its alpha.
 
-#include "tools/artgen/ico_writer.h"
+#include "ico_writer.h"
 
 namespace artgen {
 

@@ -1,7 +1,7 @@
 // artgen OUTPUT_DIR: writes the intro's pictures and icon (resources/art).
 // The same bytes come out on every run.
 
-#include "tools/artgen/art_set.h"
+#include "art_set.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "tools/artgen/palette.h"
+#include "palette.h"
 
 #include <algorithm>
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 // Turns a painted canvas into a 256-colour picture whose index 0 is the transparent black.
 
-#include "tools/artgen/canvas.h"
+#include "canvas.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "tools/artgen/stage_frame.h"
+#include "stage_frame.h"
 
-#include "tools/artgen/chrome_text.h"
+#include "chrome_text.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // the balls fly, crossed by a band through the full width where the scroller rides; every pixel
 // inside it is exact black, which the display keys out so the balls show through.
 
-#include "tools/artgen/canvas.h"
+#include "canvas.h"
 
 namespace artgen {
 

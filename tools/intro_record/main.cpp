@@ -6,21 +6,23 @@
 #include "video_encoder.h"
 #include "y4m_writer.h"
 
-#include "intro/intro_objects.h"
+#include "intro/show_cycle.h"
 #include "platform/headless.h"
-#include "platform/win32.h"
-#include "shell/shell_globals.h"
+#include "shell/frame_pace.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <numeric>
 #include <string>
 
 namespace {
 
-// The intro presents a frame every 26 ms of its own time.
-constexpr int FramesPerSecondNumerator = 500;
-constexpr int FramesPerSecondDenominator = 13;
+// The intro presents a frame every FrameInterval ms of its own time: frames per second as a
+// fraction in lowest terms (500/13).
+constexpr int FrameRateDivisor = std::gcd(1000, static_cast<int>(FrameInterval));
+constexpr int FramesPerSecondNumerator = 1000 / FrameRateDivisor;
+constexpr int FramesPerSecondDenominator = static_cast<int>(FrameInterval) / FrameRateDivisor;
 
 enum ExitStatus { ExitDone = 0, ExitFailed = 1, ExitUsage = 2 };
 
@@ -56,7 +58,7 @@ class Recorder {
         // Ends the intro as a viewer does, also when a file cannot be written or a signal came,
         // so that the run never goes on without a recording.
         if (Ended() && !endAsked) {
-            PostMessageA(introWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+            platform::EndHeadlessRun();
             endAsked = true;
         }
     }
@@ -93,7 +95,7 @@ class Recorder {
 
     // A cycle ends with the frame in which the last credit strip leaves and the scroller returns.
     void NoteCycle() {
-        if (sequencerState != ScrollerState)
+        if (!ShowingScroller())
             stripsShown = true;
         else if (stripsShown)
             cycleEnded = true;

@@ -1,5 +1,7 @@
 #include "record_options.h"
 
+#include "shell/frame_pace.h"
+
 #include <getopt.h>
 
 #include <charconv>
@@ -71,9 +73,10 @@ bool ParseCount(const char* name, const char* text, int minimum, int& value, std
     return false;
 }
 
-// The number of show frames in `seconds` of intro time (a frame every 26 ms, the last one begun).
+// The number of show frames in `seconds` of intro time (a frame every FrameInterval ms, the last
+// one begun).
 int FramesInSeconds(double seconds) {
-    return static_cast<int>(std::ceil(std::round(seconds * 1000) / 26));
+    return static_cast<int>(std::ceil(std::round(seconds * 1000) / FrameInterval));
 }
 
 bool ParseSeconds(const char* text, int& frames, std::string& error) {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "tools/xmwriter/xm_writer.h"
+#include "xmwriter/xm_writer.h"
 
 namespace musicgen {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "song.h"
-#include "tools/xmwriter/xm_writer.h"
+#include "xmwriter/xm_writer.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

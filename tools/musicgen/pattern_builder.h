@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "tools/xmwriter/xm_writer.h"
+#include "xmwriter/xm_writer.h"
 
 namespace musicgen {
 

@@ -1,7 +1,7 @@
 // The composition: sections, parts and the order in which they play.
 #pragma once
 
-#include "tools/xmwriter/xm_writer.h"
+#include "xmwriter/xm_writer.h"
 
 namespace musicgen {
 

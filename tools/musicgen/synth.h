@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/xmwriter/xm_writer.h"
+#include "xmwriter/xm_writer.h"
 
 namespace musicgen {
 

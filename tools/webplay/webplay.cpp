@@ -1,14 +1,14 @@
 // webplay: the player library for a web page that plays any dropped module through the page's
 // worklet, and for checks under node that render a module as xmplay -o does. The page calls
 // these functions from its main thread; the fill thread renders on a worker.
+#include "audio_output.h"
+#include "engine.h"
 #include "platform/wave_output.h"
-#include "player/audio_output.h"
-#include "player/engine.h"
 #include "player/player.h"
 #include "player/resource_file.h"
-#include "player/song_memory.h"
-#include "player/song_position.h"
-#include "player/song_renderer.h"
+#include "song_memory.h"
+#include "song_position.h"
+#include "song_renderer.h"
 #include "web_audio.h"
 
 #include <emscripten/emscripten.h>

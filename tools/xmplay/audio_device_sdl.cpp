@@ -1,9 +1,9 @@
 // SDL's audio device, through the platform's wave mapper.
-#include "tools/xmplay/audio_device.h"
+#include "audio_device.h"
 
 #include "platform/wave_output.h"
 #include "player/player.h"
-#include "tools/xmplay/sdl_audio_loader.h"
+#include "sdl_audio_loader.h"
 
 namespace xmplay {
 

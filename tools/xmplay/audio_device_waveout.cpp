@@ -1,5 +1,5 @@
 // The system's default wave-output device, which the wave mapper opens.
-#include "tools/xmplay/audio_device.h"
+#include "audio_device.h"
 
 #include "player/player.h"
 

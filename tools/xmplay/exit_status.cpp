@@ -1,4 +1,4 @@
-#include "tools/xmplay/exit_status.h"
+#include "exit_status.h"
 
 #include <cstdio>
 

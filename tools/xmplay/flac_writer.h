@@ -1,7 +1,7 @@
 // FLAC files of 16-bit stereo, where the build has a FLAC encoder.
 #pragma once
 
-#include "tools/xmplay/sample_writer.h"
+#include "sample_writer.h"
 
 #include <cstdint>
 #include <memory>

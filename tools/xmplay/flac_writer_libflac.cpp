@@ -1,5 +1,5 @@
 // FLAC files through libFLAC's stream encoder.
-#include "tools/xmplay/flac_writer.h"
+#include "flac_writer.h"
 
 #include <FLAC/stream_encoder.h>
 

@@ -1,5 +1,5 @@
 // Builds without a FLAC encoder: the Windows one, for which the system has no FLAC library.
-#include "tools/xmplay/flac_writer.h"
+#include "flac_writer.h"
 
 #include <cerrno>
 

@@ -1,4 +1,4 @@
-#include "tools/xmplay/interrupt.h"
+#include "interrupt.h"
 
 #include <atomic>
 #include <csignal>

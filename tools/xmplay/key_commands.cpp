@@ -1,4 +1,4 @@
-#include "tools/xmplay/key_commands.h"
+#include "key_commands.h"
 
 namespace xmplay {
 

@@ -3,7 +3,7 @@
 // typed left over for the shell, however the program ends short of a crash.
 #pragma once
 
-#include "tools/xmplay/key_commands.h"
+#include "key_commands.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "tools/xmplay/keyboard_input.h"
+#include "keyboard_input.h"
 
 #include <conio.h>
 #include <io.h>

@@ -1,12 +1,12 @@
-#include "tools/xmplay/live_playback.h"
+#include "live_playback.h"
 
+#include "audio_device.h"
+#include "exit_status.h"
+#include "interrupt.h"
 #include "player/kavrin_player.h"
 #include "player/player.h"
-#include "tools/xmplay/audio_device.h"
-#include "tools/xmplay/exit_status.h"
-#include "tools/xmplay/interrupt.h"
-#include "tools/xmplay/status_line.h"
-#include "tools/xmplay/terminal_line.h"
+#include "status_line.h"
+#include "terminal_line.h"
 
 #include <algorithm>
 #include <cmath>

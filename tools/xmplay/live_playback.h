@@ -1,10 +1,10 @@
 // Plays a module through the audio device with a one-line position display, answering the keys.
 #pragma once
 
-#include "tools/xmplay/keyboard_input.h"
-#include "tools/xmplay/module_file.h"
-#include "tools/xmplay/options.h"
-#include "tools/xmplay/status_line.h"
+#include "keyboard_input.h"
+#include "module_file.h"
+#include "options.h"
+#include "status_line.h"
 
 #include <cstdint>
 #include <optional>

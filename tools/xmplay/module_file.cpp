@@ -1,4 +1,4 @@
-#include "tools/xmplay/module_file.h"
+#include "module_file.h"
 
 #include <cerrno>
 #include <cstring>

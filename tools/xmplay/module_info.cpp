@@ -1,4 +1,4 @@
-#include "tools/xmplay/module_info.h"
+#include "module_info.h"
 
 #include <cstdio>
 

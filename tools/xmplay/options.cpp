@@ -1,4 +1,4 @@
-#include "tools/xmplay/options.h"
+#include "options.h"
 
 #include <charconv>
 #include <string_view>

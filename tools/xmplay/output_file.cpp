@@ -1,6 +1,6 @@
-#include "tools/xmplay/output_file.h"
+#include "output_file.h"
 
-#include "tools/xmplay/wav_writer.h"
+#include "wav_writer.h"
 
 #include <fcntl.h>
 #include <unistd.h>

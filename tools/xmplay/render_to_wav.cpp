@@ -1,7 +1,7 @@
-#include "tools/xmplay/render_to_wav.h"
+#include "render_to_wav.h"
 
-#include "tools/xmplay/interrupt.h"
-#include "tools/xmplay/sample_writer.h"
+#include "interrupt.h"
+#include "sample_writer.h"
 
 #include <algorithm>
 #include <cerrno>

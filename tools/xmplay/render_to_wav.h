@@ -3,7 +3,7 @@
 #pragma once
 
 #include "player/kavrin_player.h"
-#include "tools/xmplay/sample_writer.h"
+#include "sample_writer.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "tools/xmplay/sample_writer.h"
+#include "sample_writer.h"
 
-#include "tools/xmplay/flac_writer.h"
-#include "tools/xmplay/wav_writer.h"
+#include "flac_writer.h"
+#include "wav_writer.h"
 
 namespace xmplay {
 

@@ -1,4 +1,4 @@
-#include "tools/xmplay/sdl_audio_loader.h"
+#include "sdl_audio_loader.h"
 
 #include <dlfcn.h>
 

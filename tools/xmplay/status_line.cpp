@@ -1,4 +1,4 @@
-#include "tools/xmplay/status_line.h"
+#include "status_line.h"
 
 #include <algorithm>
 #include <cstdio>

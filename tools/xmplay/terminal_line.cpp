@@ -1,6 +1,6 @@
-#include "tools/xmplay/terminal_line.h"
+#include "terminal_line.h"
 
-#include "tools/xmplay/terminal_width.h"
+#include "terminal_width.h"
 
 #include <unistd.h>
 

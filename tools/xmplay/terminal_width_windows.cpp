@@ -1,4 +1,4 @@
-#include "tools/xmplay/terminal_width.h"
+#include "terminal_width.h"
 
 #include <io.h>
 #include <windows.h>

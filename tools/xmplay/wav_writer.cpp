@@ -1,4 +1,4 @@
-#include "tools/xmplay/wav_writer.h"
+#include "wav_writer.h"
 
 #include "platform/wav_header.h"
 

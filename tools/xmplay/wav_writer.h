@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/wav_header.h"
-#include "tools/xmplay/sample_writer.h"
+#include "sample_writer.h"
 
 #include <cstdint>
 #include <cstdio>

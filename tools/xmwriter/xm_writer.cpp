@@ -1,4 +1,4 @@
-#include "tools/xmwriter/xm_writer.h"
+#include "xmwriter/xm_writer.h"
 
 #include <algorithm>
 

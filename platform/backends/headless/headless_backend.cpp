@@ -1,10 +1,12 @@
 // The headless backend: a screen that exists only as the frames handed to a capture.
-#include "headless_backend.h"
+#include "platform/headless_backend.h"
 
 namespace {
 
 struct HeadlessScreen {
     platform::FrameCapture capture;
+    int framesLeft = 0;   // until the run ends; 0: no end set
+    HWND owner = nullptr; // the program's window, which receives the Esc that ends a run
     bool cursorVisible = true;
 };
 
@@ -21,6 +23,8 @@ void RestoreDisplayMode() {}
 void Present(const platform::Frame& frame) {
     if (screen.capture)
         screen.capture(frame);
+    if (screen.framesLeft > 0 && --screen.framesLeft == 0)
+        platform::EndHeadlessRun();
 }
 
 void SetCursorVisible(bool visible) {
@@ -29,10 +33,16 @@ void SetCursorVisible(bool visible) {
 void PumpInput() {}
 void Start() {
     screen.cursorVisible = true;
+    screen.owner = nullptr;
 }
 void Stop() {}
-void OpenWindow(HWND, const char*, int, int) {}
-void CloseWindow(HWND) {}
+void OpenWindow(HWND window, const char*, int, int) {
+    screen.owner = window;
+}
+void CloseWindow(HWND window) {
+    if (window == screen.owner)
+        screen.owner = nullptr;
+}
 
 const platform::Backend headless = {
     "headless", DisplayAvailable, SetDisplayMode, RestoreDisplayMode,
@@ -48,8 +58,13 @@ const Backend& HeadlessBackend() {
     return headless;
 }
 
-void SetHeadlessCapture(FrameCapture capture) {
+void SetHeadlessCapture(FrameCapture capture, int frames) {
     screen.capture = std::move(capture);
+    screen.framesLeft = frames;
+}
+
+void EndHeadlessRun() {
+    PostMessageA(screen.owner, WM_KEYDOWN, VK_ESCAPE, 0);
 }
 
 bool HeadlessCursorVisible() {

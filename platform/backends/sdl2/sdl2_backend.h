@@ -1,7 +1,7 @@
 // The SDL2 backend's table: a real full-screen window, keyboard and presentation.
 #pragma once
 
-#include "backend.h"
+#include "platform/backend.h"
 
 namespace platform {
 

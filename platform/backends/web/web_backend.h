@@ -1,7 +1,7 @@
 // The browser backend's table: the page's canvas, its keys and its cursor.
 #pragma once
 
-#include "backend.h"
+#include "platform/backend.h"
 
 namespace platform {
 

@@ -1,4 +1,5 @@
-// The shell's process-wide values. The intro's set-up reads the window and the instance.
+// The program's window and instance, which the shell makes and its plug-in draws into and loads
+// its resources from.
 #pragma once
 
 #include "platform/win32.h"
@@ -7,5 +8,3 @@
 extern HWND introWindow;
 // The program's instance handle, for loading its resources.
 extern HINSTANCE introInstance;
-// GetTickCount at the end of the last frame (or of set-up): the frame pace counts from here.
-extern DWORD lastFrameTick;

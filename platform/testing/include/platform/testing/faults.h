@@ -1,6 +1,8 @@
 // Fault injection for tests: make the n-th coming call of a platform function fail, so that
 // every failure path of the system can be driven. Calls are named as in the Win32 API, with the
 // interface for COM methods: "DirectDrawCreate", "IDirectDraw4::CreateSurface", ...
+// Calls are counted from the first ClearFaults, FailCall or FailEveryCall of the process on;
+// before that the platform's calls do not ask here at all, as in a program.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "intro/intro_objects.h"
+#include "show_state.h"
 
 // Defined in one file so that they are constructed in this order and destroyed in reverse.
 DisplayDevice introDisplay;

@@ -5,7 +5,7 @@
 #include "display/display_device.h"
 #include "display/image_surface.h"
 #include "display/sprite_image.h"
-#include "intro/sine_scroller.h"
+#include "sine_scroller.h"
 
 struct Song;
 
@@ -16,6 +16,9 @@ enum : int {
 };
 
 extern DisplayDevice introDisplay;
+// The background is as large as the screen; the credit strips start at its right edge.
+constexpr int BackgroundWidth = 640;
+constexpr int BackgroundHeight = 480;
 extern ImageSurface background;
 // The credit strips, named by their bitmaps; all are 18 pixels high.
 constexpr int StripHeight = 18;
