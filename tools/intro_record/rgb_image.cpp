@@ -9,7 +9,7 @@ RgbImage RgbFromRgb565(const std::uint16_t* pixels, int width, int height, int p
     for (int y = 0; y < height; ++y) {
         const std::uint16_t* row = pixels + static_cast<std::size_t>(y) * pitch;
         for (int x = 0; x < width; ++x) {
-            Rgb rgb = ExpandRgb565(row[x]);
+            const Rgb<unsigned> rgb = ExpandRgb565(unsigned{row[x]});
             *out++ = static_cast<std::uint8_t>(rgb.r);
             *out++ = static_cast<std::uint8_t>(rgb.g);
             *out++ = static_cast<std::uint8_t>(rgb.b);

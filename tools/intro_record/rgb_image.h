@@ -10,16 +10,18 @@ struct RgbImage {
     std::vector<std::uint8_t> pixels; // width * height * 3 bytes, row after row, R G B
 };
 
+// Red, green and blue of one pixel, or of several side by side in the lanes of vectors.
+template <typename Value>
 struct Rgb {
-    int r, g, b;
+    Value r, g, b;
 };
 
-// One RGB565 pixel at 8 bits per channel, the high bits replicated into the low ones so that
-// white stays white.
-inline Rgb ExpandRgb565(std::uint16_t pixel) {
-    unsigned r = pixel >> 11, g = pixel >> 5 & 0x3F, b = pixel & 0x1F;
-    return {static_cast<int>(r << 3 | r >> 2), static_cast<int>(g << 2 | g >> 4),
-            static_cast<int>(b << 3 | b >> 2)};
+// RGB565 at 8 bits per channel, the high bits replicated into the low ones so that white stays
+// white. `Pixels` is an unsigned integer or a vector of them.
+template <typename Pixels>
+Rgb<Pixels> ExpandRgb565(Pixels pixels) {
+    const Pixels r = pixels >> 11, g = pixels >> 5 & 0x3F, b = pixels & 0x1F;
+    return {r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2};
 }
 
 // Expands RGB565 pixels (rows `pitch` pixels apart) to 8 bits per channel.
