@@ -1,6 +1,6 @@
 #include "yuv_planes.h"
 
-#include "rgb_image.h"
+#include "rgb565.h"
 
 #include <algorithm>
 #include <cstring>

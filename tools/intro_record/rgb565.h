@@ -1,14 +1,5 @@
-// A captured frame converted to 8-bit RGB, the form the image writer takes.
+// RGB565, the pixels the intro presents, at 8 bits per channel: what the frame writers start from.
 #pragma once
-
-#include <cstdint>
-#include <vector>
-
-struct RgbImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels; // width * height * 3 bytes, row after row, R G B
-};
 
 // Red, green and blue of one pixel, or of several side by side in the lanes of vectors.
 template <typename Value>
@@ -23,6 +14,3 @@ Rgb<Pixels> ExpandRgb565(Pixels pixels) {
     const Pixels r = pixels >> 11, g = pixels >> 5 & 0x3F, b = pixels & 0x1F;
     return {r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2};
 }
-
-// Expands RGB565 pixels (rows `pitch` pixels apart) to 8 bits per channel.
-RgbImage RgbFromRgb565(const std::uint16_t* pixels, int width, int height, int pitch);
