@@ -7,10 +7,10 @@ namespace {
 
 // A flip that keeps failing (the screen taken by someone else) skips the frame after this many
 // tries instead of holding the frame loop.
-constexpr int maxFlipAttempts = 3;
+constexpr int MaxFlipAttempts = 3;
 
 // Start values of the clip list's bounds: every rectangle narrows them.
-constexpr LONG boundStart = 64000;
+constexpr LONG BoundStart = 64000;
 
 } // namespace
 
@@ -162,7 +162,7 @@ int DisplayDevice::SetClipRects(int count, const RECT* rects) {
     header.iType = RDH_RECTANGLES;
     header.nCount = static_cast<DWORD>(count);
     header.nRgnSize = static_cast<DWORD>(rectBytes);
-    header.rcBound = {boundStart, boundStart, -boundStart, -boundStart};
+    header.rcBound = {BoundStart, BoundStart, -BoundStart, -BoundStart};
     for (int i = 0; i < count; ++i) {
         if (listed[i].left < header.rcBound.left)
             header.rcBound.left = listed[i].left;
@@ -206,7 +206,7 @@ void DisplayDevice::PresentWindowed() {
 }
 
 void DisplayDevice::PresentFullScreen() {
-    for (int attempt = 0; attempt < maxFlipAttempts; ++attempt) {
+    for (int attempt = 0; attempt < MaxFlipAttempts; ++attempt) {
         const HRESULT flipped = primary->Flip(nullptr, DDFLIP_WAIT);
         if (SUCCEEDED(flipped))
             return;

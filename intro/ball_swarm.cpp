@@ -24,7 +24,8 @@ void DrawBallSwarm() {
     int width = ball.width;
     int height = ball.height;
     double t = swarmTime;
+    // Ball k takes phase 2k: the even phases spread the 54 balls twice as far along their paths.
     for (int i = 0; i < 2 * BallCount; i += 2)
-        ball.Blit(display, BallX(i, t, width), BallY(i, t, height), width, height, 0, 0);
+        ball.Blit(introDisplay, BallX(i, t, width), BallY(i, t, height), width, height, 0, 0);
     swarmTime = static_cast<float>(t + static_cast<double>(SwarmTimeStep));
 }

@@ -45,7 +45,7 @@ void DrawCreditStrip() {
     if (strip == nullptr)
         return;
     int width = strip->image.width;
-    strip->image.Blit(display, static_cast<int>(stripX), StripY, width, StripHeight, 0, 0);
+    strip->image.Blit(introDisplay, static_cast<int>(stripX), StripY, width, StripHeight, 0, 0);
 
     // The centre test uses the position before this frame's move.
     double x = stripX;

@@ -1,7 +1,7 @@
 #include "intro/intro_objects.h"
 
 // Defined in one file so that they are constructed in this order and destroyed in reverse.
-DisplayDevice display;
+DisplayDevice introDisplay;
 ImageSurface background;
 ImageSurface creditStrip106;
 ImageSurface creditStrip103;
@@ -14,4 +14,4 @@ int sequencerState = ScrollerState;
 float stripX = 0.0f;
 float stripSpeed = 0.0f;
 float swarmTime = 0.0f;
-Song* song = nullptr;
+Song* introSong = nullptr;

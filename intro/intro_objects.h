@@ -15,7 +15,7 @@ enum : int {
     FirstStripState = 6,
 };
 
-extern DisplayDevice display;
+extern DisplayDevice introDisplay;
 extern ImageSurface background;
 // The credit strips, named by their bitmaps; all are 18 pixels high.
 constexpr int StripHeight = 18;
@@ -30,4 +30,4 @@ extern int sequencerState;
 extern float stripX;     // left edge of the moving strip
 extern float stripSpeed; // pixels it moves left per frame
 extern float swarmTime;  // phase of the ball swarm
-extern Song* song;
+extern Song* introSong;

@@ -25,28 +25,28 @@ const StripBitmap stripBitmaps[] = {
 };
 
 int SetUpDisplay() {
-    if (!display.Init(introWindow, ScreenWidth, ScreenHeight, ScreenBitsPerPixel, 0))
+    if (!introDisplay.Init(introWindow, ScreenWidth, ScreenHeight, ScreenBitsPerPixel, 0))
         return 0;
     RECT screen = {0, 0, ScreenWidth, ScreenHeight};
-    display.SetClipRects(1, &screen);
+    introDisplay.SetClipRects(1, &screen);
     ShowCursor(FALSE);
     return 1;
 }
 
 int LoadPictures() {
-    if (!background.Create(display.directDraw, BackgroundWidth, BackgroundHeight,
+    if (!background.Create(introDisplay.directDraw, BackgroundWidth, BackgroundHeight,
                            DDSCAPS_SYSTEMMEMORY))
         return 0;
     if (!background.CopyBitmap(MAKEINTRESOURCE(101), 0, 0))
         return 0;
     for (const StripBitmap& strip : stripBitmaps) {
-        strip.image.Create(display.directDraw, strip.width, StripHeight, DDSCAPS_VIDEOMEMORY);
+        strip.image.Create(introDisplay.directDraw, strip.width, StripHeight, DDSCAPS_VIDEOMEMORY);
         strip.image.CopyBitmap(MAKEINTRESOURCE(strip.bitmap), 0, 0);
     }
-    scroller.LoadFont(display.directDraw, MAKEINTRESOURCE(102), 18, 18, 16, 6);
+    scroller.LoadFont(introDisplay.directDraw, MAKEINTRESOURCE(102), 18, 18, 16, 6);
     scroller.LoadText(introInstance);
     scroller.SetWave(2.0f, 240, 44.0f, 3);
-    ball.LoadBitmap(display.directDraw, MAKEINTRESOURCE(107), DDSCAPS_VIDEOMEMORY);
+    ball.LoadBitmap(introDisplay.directDraw, MAKEINTRESOURCE(107), DDSCAPS_VIDEOMEMORY);
     return 1;
 }
 
@@ -57,25 +57,25 @@ int StartMusic() {
                      kavrin::ResourceSeek, kavrin::ResourceTell);
     if (!SoundInit(44100, 0))
         return 0;
-    song = SongLoad("zorbel.xm", nullptr);
-    SongPlay(song);
+    introSong = SongLoad("zorbel.xm", nullptr);
+    SongPlay(introSong);
     return 1;
 }
 
 // Another program took the video memory (a mode change, Alt+Tab): every surface gets its memory
 // back and every picture is loaded again. What fails is tried again on the next frame.
 void RestorePictures() {
-    int restored = display.Restore();
+    int restored = introDisplay.Restore();
     restored &= background.Restore();
     for (const StripBitmap& strip : stripBitmaps)
         restored &= strip.image.Restore();
     restored &= scroller.font.Restore();
     restored &= ball.Restore();
-    display.lost = restored == 0;
+    introDisplay.lost = restored == 0;
 }
 
 void DrawScroller() {
-    scroller.Draw(display);
+    scroller.Draw(introDisplay);
     if (scroller.IsFinished()) {
         StartCreditStrips();
         scroller.Restart();
@@ -93,29 +93,30 @@ int IntroSetup() {
 }
 
 int IntroFrame() {
-    display.Clear(0);
+    introDisplay.Clear(0);
     DrawBallSwarm();
-    background.Blit(display, 0, 0, BackgroundWidth, BackgroundHeight, 0, 0);
+    background.Blit(introDisplay, 0, 0, BackgroundWidth, BackgroundHeight, 0, 0);
     if (sequencerState == ScrollerState)
         DrawScroller();
     else
         DrawCreditStrip();
-    display.Present();
-    if (display.lost)
+    introDisplay.Present();
+    if (introDisplay.lost)
         RestorePictures();
     return 1;
 }
 
 int IntroShutdown() {
-    SongFree(song);
-    song = nullptr;
+    SongFree(introSong);
+    introSong = nullptr;
     SoundClose();
     ball.Release();
+    // The order the intro has always released the strips in; they are independent, so any is safe.
     creditStrip106.Release();
     creditStrip103.Release();
     creditStrip105.Release();
     creditStrip104.Release();
     background.Release();
-    display.Release();
+    introDisplay.Release();
     return 1;
 }

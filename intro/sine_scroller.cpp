@@ -71,6 +71,7 @@ void SineScroller::DrawCharacter(SurfaceBase& display, int index) {
     int k = static_cast<signed char>(text[index]) - FirstGlyphCode;
     if (k < 0 || k >= glyphCount)
         return;
+    // 2 pixels left of the position, as the scroller always drew: a new text starts at x 638.
     int px = static_cast<int>(glyphWidth * index + static_cast<double>(scrollPos.x) - 2.0);
     if (px < -glyphWidth || px >= ScreenWidth)
         return;

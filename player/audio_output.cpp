@@ -65,6 +65,7 @@ bool AllocatePcmBuffer() {
 }
 
 bool AllocateMixBuffer() {
+    // The alignment needs 15 of the 256 spare bytes: the size the player has always allocated.
     mixAllocation = std::calloc(static_cast<std::size_t>(bufferFrames) * 8 + 256, 1);
     if (mixAllocation == nullptr)
         return false;
@@ -111,6 +112,7 @@ void SetMixRate(std::int32_t rate) {
 }
 
 std::int32_t BlockFramesAt(std::int32_t rate) {
+    // 20 ms rounded up to 4 frames (882 -> 884): blocks start 16-byte aligned in both buffers.
     return (rate * 20 / 1000 + 3) & ~3;
 }
 

@@ -26,7 +26,7 @@ std::int32_t SlideByNibbles(std::int32_t value, std::uint8_t memory, std::int32_
     return up != 0 ? std::min(value + up, limit) : std::max(value - down, 0);
 }
 
-void SlideVolume(MusicChannel& channel) {
+void SlideVolumeByMemory(MusicChannel& channel) {
     channel.volume = SlideByNibbles(channel.volume, channel.volumeSlide, 64);
     channel.updateFlags |= VolumeChanged;
 }
@@ -55,6 +55,7 @@ void PositionJump(Song& song, std::uint8_t parameter, bool& positionJumped) {
 
 void PatternBreak(Song& song, std::uint8_t parameter, bool positionJumped) {
     std::int32_t row = 10 * (parameter >> 4) + (parameter & 0x0f);
+    // Above 63 is row 0 whatever the next pattern's length (StartRow catches a shorter pattern).
     song.nextRow = row > 63 ? 0 : row;
     if (!positionJumped)
         song.nextOrder = song.orderPosition + 1;
@@ -235,6 +236,7 @@ void ApplyTickEffect(Song& song, MusicChannel& channel, const NoteCell& cell,
             Arpeggio(song, channel, sample, cell.parameter);
         break;
     case EffectPortamentoUp:
+        // Up stops at period 56, down only at LimitPeriod's bound: as the player has always slid.
         channel.period = std::max(channel.period - 4 * channel.portaUpSpeed, 56);
         channel.updateFlags |= FrequencyChanged;
         break;
@@ -251,18 +253,18 @@ void ApplyTickEffect(Song& song, MusicChannel& channel, const NoteCell& cell,
         break;
     case EffectTonePortamentoVolumeSlide:
         TonePortamento(channel);
-        SlideVolume(channel);
+        SlideVolumeByMemory(channel);
         break;
     case EffectVibratoVolumeSlide:
         ApplyVibrato(channel);
         AdvanceVibrato(channel);
-        SlideVolume(channel);
+        SlideVolumeByMemory(channel);
         break;
     case EffectTremolo:
         ApplyTremolo(channel);
         break;
     case EffectVolumeSlide:
-        SlideVolume(channel);
+        SlideVolumeByMemory(channel);
         break;
     case EffectGlobalVolumeSlide:
         // No flag: voices take the new level at their next volume update.

@@ -41,6 +41,7 @@ bool BlockIsDue(std::int32_t fillIndex, std::int32_t playBlock) {
     if (fillIndex == playBlock)
         return false;
     std::int32_t behind = playBlock == 0 ? BlockCount() - 1 : playBlock - 1;
+    // Blocks past the device wait, except in block 1: the tail of the buffer it just left is due.
     return !(fillIndex > behind && (behind != 0 || fillIndex == 1));
 }
 

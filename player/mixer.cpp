@@ -218,6 +218,7 @@ Fixed MirrorPingPong(MixerVoice& voice, const Sample& sample, Fixed position) {
     const Fixed roundTrip = ToFixed(2 * std::int64_t{sample.loopLength}, 0);
     if (voice.direction == 1) {
         position = end - (position - end) % roundTrip - 1;
+        // Backward is any value but 1; a turn stores 2, the value the voice has always held.
         voice.direction = 2;
         if (position < start) {
             position = start + (start - position) - 1;

@@ -58,17 +58,17 @@ bool ReadFully(int file, std::uint8_t* destination, std::size_t count, std::size
 
 class FileCloser {
   public:
-    explicit FileCloser(int file) : file_(file) {}
+    explicit FileCloser(int file) : file(file) {}
     FileCloser(const FileCloser&) = delete;
     FileCloser& operator=(const FileCloser&) = delete;
     ~FileCloser() {
         int saved = errno;
-        close(file_);
+        close(file);
         errno = saved;
     }
 
   private:
-    int file_;
+    int file;
 };
 
 std::uint8_t* Fail(std::uint8_t* bytes, int* result, int why) {

@@ -101,7 +101,8 @@ std::size_t Room(std::size_t bytes) {
 void BackUpTo(ArenaBlock* block, std::size_t end) {
     if (end <= block->backed)
         return;
-    const std::size_t ahead = std::min(block->capacity, std::max(end, block->backed + BackedAheadBytes));
+    const std::size_t ahead =
+        std::min(block->capacity, std::max(end, block->backed + BackedAheadBytes));
     BackNow(BytesOf(block) + block->backed, ahead - block->backed);
     block->backed = ahead;
 }

@@ -13,38 +13,38 @@ constexpr std::int64_t MaxMeasuredTicks = std::int64_t{1} << 24;
 
 } // namespace
 
-void SongTracker::Restart(std::int64_t frame) {
-    played_.reset();
-    frame_ = frame;
-    endFrame_.reset();
+void SongTracker::Restart(std::int64_t startFrame) {
+    played.reset();
+    frame = startFrame;
+    endFrame.reset();
 }
 
 void SongTracker::Tick(Song* song, void (*tick)(Song*)) {
-    std::int64_t tickStart = frame_;
+    std::int64_t tickStart = frame;
     bool newRow = song->tick == 0;
     tick(song);
     if (newRow) {
-        if (!MarkPlayed(song->orderPosition, song->row) && !endFrame_)
-            endFrame_ = tickStart;
+        if (!MarkPlayed(song->orderPosition, song->row) && !endFrame)
+            endFrame = tickStart;
         std::int32_t order = song->orderPosition;
-        lastRow_ = {.frame = tickStart,
-                    .order = order,
-                    .pattern = order >= 0 && order < MaxOrders ? song->orders[order] : 0,
-                    .row = song->row,
-                    .speed = song->speed,
-                    .bpm = song->bpm};
+        lastRow = {.frame = tickStart,
+                   .order = order,
+                   .pattern = order >= 0 && order < MaxOrders ? song->orders[order] : 0,
+                   .row = song->row,
+                   .speed = song->speed,
+                   .bpm = song->bpm};
     }
     // As the renderer does: a tick lasts at least one frame.
-    frame_ += song->samplesPerTick > 0 ? song->samplesPerTick : 1;
+    frame += song->samplesPerTick > 0 ? song->samplesPerTick : 1;
 }
 
 bool SongTracker::MarkPlayed(std::int32_t order, std::int32_t row) {
     if (order < 0 || order >= MaxOrders || row < 0 || row >= MaxRows)
         return true;
     std::size_t index = static_cast<std::size_t>(order) * MaxRows + static_cast<std::size_t>(row);
-    if (played_[index])
+    if (played[index])
         return false;
-    played_[index] = true;
+    played[index] = true;
     return true;
 }
 

@@ -29,7 +29,7 @@ struct RowPosition {
 class SongTracker {
   public:
     // Forgets every row played: the next tick is the first one followed, and starts at frame.
-    void Restart(std::int64_t frame);
+    void Restart(std::int64_t startFrame);
 
     // Plays one tick with tick (SongTick, or the host's own) and notes what it played. The first
     // call must come at the frame given to Restart (0 at first), right after the Song's play state
@@ -37,21 +37,21 @@ class SongTracker {
     void Tick(Song* song, void (*tick)(Song*) = SongTick);
 
     // The frame at which the next tick starts.
-    std::int64_t Frame() const { return frame_; }
+    std::int64_t Frame() const { return frame; }
     // The first frame of the first repeated row, once the song has ended.
-    std::optional<std::int64_t> EndFrame() const { return endFrame_; }
+    std::optional<std::int64_t> EndFrame() const { return endFrame; }
     // The row played last; all zero before the first tick.
-    const RowPosition& LastRow() const { return lastRow_; }
+    const RowPosition& LastRow() const { return lastRow; }
 
   private:
     static constexpr int MaxRows = 256; // the loader keeps no longer pattern
 
     bool MarkPlayed(std::int32_t order, std::int32_t row);
 
-    std::bitset<MaxOrders * MaxRows> played_;
-    std::int64_t frame_ = 0;
-    std::optional<std::int64_t> endFrame_;
-    RowPosition lastRow_;
+    std::bitset<MaxOrders * MaxRows> played;
+    std::int64_t frame = 0;
+    std::optional<std::int64_t> endFrame;
+    RowPosition lastRow;
 };
 
 // The frames the song plays before it would repeat itself, at the current output rate; nullopt

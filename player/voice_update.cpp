@@ -47,7 +47,8 @@ void SetStep(MixerVoice& voice, std::int32_t frequency) {
         (static_cast<std::uint64_t>(frequency % outputRate) << 32) / outputRate);
 }
 
-void SilenceVoice(MixerVoice& voice) {
+// The StopVoice flag: the voice falls silent and its next start is at the sample's first frame.
+void StopAndRewindVoice(MixerVoice& voice) {
     voice.positionWhole = 0;
     voice.sample = nullptr;
     voice.startOffset = 0;
@@ -82,7 +83,7 @@ void UpdateVoice(MusicChannel& channel, Sample& sample, const Song& song) {
     if (flags & FrequencyChanged)
         SetStep(voice, PeriodFrequency(song, channel.period, channel.periodOffset));
     if (flags & StopVoice)
-        SilenceVoice(voice);
+        StopAndRewindVoice(voice);
 }
 
 } // namespace kavrin

@@ -26,6 +26,7 @@ void ReadEnvelope(XmReader& reader, EnvelopePoint* points) {
 
 // Damaged envelopes are made safe to step through: at most 12 points, values within 0..64,
 // positions that never go back in time, and a sustain or loop whose point does not exist is off.
+// Pinned by XmLimits.EnvelopesStayInsideTheirPoints.
 void MendEnvelope(EnvelopePoint* points, std::uint8_t& pointCount, std::uint8_t& sustainPoint,
                   std::uint8_t& loopStart, std::uint8_t& loopEnd, std::uint8_t& type) {
     pointCount = std::min<std::uint8_t>(pointCount, MaxEnvelopePoints);
@@ -87,6 +88,7 @@ std::uint8_t ReadInstrument(XmReader& reader, Song* song, int instrumentIndex) {
                    reader.names->instruments[instrumentIndex]);
     SeekTo(reader, Position(reader) + NameAndTypeBytes);
     std::uint16_t sampleCount = ReadU16(reader);
+    // Pinned by XmLoader.SixteenSamplesLoadSeventeenFailTheWholeLoad.
     if (sampleCount > MaxSamplesPerInstrument)
         return 0;
     instrument->sampleCount = sampleCount;
@@ -94,6 +96,7 @@ std::uint8_t ReadInstrument(XmReader& reader, Song* song, int instrumentIndex) {
     if (sampleCount > 0)
         ReadInstrumentHeader(reader, instrument);
     // Sample headers follow the header, which ends no earlier than the sample count.
+    // Pinned by XmLimits.InstrumentHeaderSizes.
     SeekTo(reader, start + std::max(headerSize, MinimumHeaderSize));
 
     std::uint32_t byteLengths[MaxSamplesPerInstrument];

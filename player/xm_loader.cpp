@@ -44,6 +44,7 @@ std::uint8_t HasSignature(XmReader& reader) {
     return std::memcmp(bytes, Signature, SignatureLength) == 0;
 }
 
+// Each limit here is pinned by a case of XmLimits.SongHeaderIsKeptPlayable.
 void KeepSongInLimits(Song* song, std::uint16_t storedChannels) {
     song->songLength = std::clamp<std::uint16_t>(song->songLength, 1, MaxOrders);
     if (song->restartPosition >= song->songLength)
@@ -100,6 +101,7 @@ NoteCell ReadCell(XmReader& reader) {
     }
     if (cell.note == FileKeyOff)
         cell.note = KeyOff;
+    // Pinned by XmLoader.PackedCellsUnpack (instruments 128 and 129).
     if (cell.instrument > MaxInstruments)
         cell.instrument = 0;
     return cell;
@@ -117,6 +119,7 @@ PatternHeader ReadPatternHeader(XmReader& reader) {
     ReadU8(reader);  // packing type
     int rows = ReadU16(reader);
     std::uint16_t packedSize = ReadU16(reader);
+    // Pinned by XmLimits.PatternRowsAreKeptBetweenOneAnd256.
     return {rows, std::clamp(rows, 1, MaxPatternRows), packedSize};
 }
 
@@ -128,9 +131,11 @@ void UnpackCells(XmReader& reader, const PatternHeader& header, Pattern* pattern
         return;
     for (int row = 0; row < header.rows; ++row) {
         for (int channel = 0; channel < storedChannels; ++channel) {
+            // Pinned by TruncatedModule.EveryPrefixLoadsOrFailsCleanly.
             if (BytesLeft(reader) == 0)
                 return;
             NoteCell cell = ReadCell(reader);
+            // Pinned by XmLimits.ChannelsBeyond32AreReadAndDropped.
             if (pattern && row < header.keptRows && channel < channelCount)
                 pattern->cells[row * channelCount + channel] = cell;
         }
@@ -149,10 +154,12 @@ std::uint8_t AllocateCells(Song* song, Pattern* pattern, int rows) {
 }
 
 int KeptPatternCount(const StoredCounts& stored) {
+    // Pinned by XmLimits.PatternsBeyond256AreReadPast.
     return std::min<int>(stored.patterns, MaxPatterns);
 }
 
 int InstrumentCount(const StoredCounts& stored) {
+    // Pinned by XmLimits.CountsNoFileCouldFillAreNotAllocated.
     return std::min<int>(stored.instruments, MaxInstruments);
 }
 
@@ -197,6 +204,7 @@ std::uint8_t ReadInstruments(XmReader& reader, Song* song, const StoredCounts& s
 // pattern and instrument tables and the cells exactly, and for the samples twice the bytes behind
 // the patterns as their headers size them (8-bit data widens to twice its bytes, a 40-byte sample
 // header takes a 32-byte record). The arena's rounding of each piece is counted in.
+// Pinned by LoaderMemory.HostileHeadersTakeMemoryInProportionToTheFile.
 std::size_t ExpectedSongBytes(XmReader reader, const Song& song, const StoredCounts& stored) {
     constexpr std::size_t Rounding = alignof(std::max_align_t);
     int keptCount = KeptPatternCount(stored);
@@ -235,6 +243,7 @@ Song* ParseXm(const std::uint8_t* bytes, std::int64_t size, SampleLoader sampleL
     header.initialGlobalVolume = 64;
     header.sampleLoader = sampleLoader;
     StoredCounts stored = ReadSongHeader(reader, &header);
+    // Pinned by XmLimits.ModuleWithoutChannelsIsRefused.
     if (stored.channels == 0)
         return nullptr;
     CountReferencedPatterns(&header);

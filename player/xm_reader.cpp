@@ -40,6 +40,7 @@ std::int64_t BytesLeft(XmReader& reader) {
 }
 
 void SeekTo(XmReader& reader, std::int64_t target) {
+    // Pinned by XmLimits.InstrumentHeaderSizes (a header that ends past the file).
     reader.position = std::clamp<std::int64_t>(target, 0, reader.fileSize);
 }
 

@@ -28,6 +28,7 @@ void LoopWholeSample(Sample* sample) {
 
 // Keeps the loop inside the sample: a loop that starts beyond the end (also on a sample without
 // data) is dropped, one that runs past the end is shortened.
+// Pinned by XmLoader.SampleHeadersGiveLengthAndLoopInSamples.
 void FitLoop(Sample* sample) {
     if (sample->loopMode == NoLoop || sample->loopStart >= sample->length) {
         LoopWholeSample(sample);
@@ -67,6 +68,7 @@ std::uint32_t ReadSampleHeader(XmReader& reader, Sample* sample) {
     sample->length = byteLength;
     sample->loopStart = ReadU32(reader);
     sample->loopLength = ReadU32(reader);
+    // Pinned by XmLimits.SampleVolumeIsAtMost64.
     sample->volume = std::min<std::uint8_t>(ReadU8(reader), MaxVolume);
     sample->finetune = static_cast<std::int8_t>(ReadU8(reader));
     std::uint8_t type = ReadU8(reader);
@@ -89,6 +91,7 @@ std::uint32_t ReadSampleHeader(XmReader& reader, Sample* sample) {
         sample->loopStart >>= 1;
         sample->loopLength >>= 1;
     }
+    // Pinned by XmLoader.SampleHeadersGiveLengthAndLoopInSamples (loop length 0).
     if (sample->loopLength == 0)
         LoopWholeSample(sample);
     return byteLength;
@@ -103,6 +106,7 @@ std::uint8_t ReadSampleData(XmReader& reader, Song* song, Sample* sample,
     if (reader.names != nullptr)
         reader.names->missingSampleBytes += fileByteLength - bytesInFile;
     std::uint32_t bytesPerValue = sample->bits / 8;
+    // Pinned by XmLimits.CountsNoFileCouldFillAreNotAllocated.
     sample->length = std::min<std::uint32_t>(sample->length, bytesInFile / bytesPerValue);
     FitLoop(sample);
     if (sample->length > 0) {
@@ -123,6 +127,7 @@ std::uint8_t ReadSampleData(XmReader& reader, Song* song, Sample* sample,
         WriteGuardValue(sample);
     }
     // Also skips the odd last byte of 16-bit data, so the next sample is read from its start.
+    // Pinned by XmLimits.OddByteOfSixteenBitDataIsSkipped.
     SeekTo(reader, dataStart + bytesInFile);
     return 1;
 }

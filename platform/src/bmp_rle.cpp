@@ -4,9 +4,9 @@ namespace platform::bmp {
 
 namespace {
 
-constexpr std::uint8_t endOfLine = 0;
-constexpr std::uint8_t endOfBitmap = 1;
-constexpr std::uint8_t delta = 2;
+constexpr std::uint8_t EndOfLine = 0;
+constexpr std::uint8_t EndOfBitmap = 1;
+constexpr std::uint8_t Delta = 2;
 
 // Rows are stored from the bottom; pixels past the picture's edges are dropped.
 class IndexCanvas {
@@ -51,11 +51,11 @@ bool DecodeRle8(const std::uint8_t* data, std::size_t size, int width, int heigh
         if (count > 0) {
             for (int i = 0; i < count; ++i)
                 canvas.Put(value);
-        } else if (value == endOfLine) {
+        } else if (value == EndOfLine) {
             canvas.NextLine();
-        } else if (value == endOfBitmap) {
+        } else if (value == EndOfBitmap) {
             return true;
-        } else if (value == delta) {
+        } else if (value == Delta) {
             if (at + 2 > size)
                 return false;
             canvas.Move(data[at], data[at + 1]);

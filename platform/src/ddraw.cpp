@@ -17,12 +17,12 @@ namespace platform::ddraw {
 namespace {
 
 // The desktop this layer stands for, until a display mode is set.
-constexpr int desktopWidth = 640;
-constexpr int desktopHeight = 480;
-constexpr int desktopBitsPerPixel = 16;
+constexpr int DesktopWidth = 640;
+constexpr int DesktopHeight = 480;
+constexpr int DesktopBitsPerPixel = 16;
 
 // Off-screen surfaces larger than this are refused rather than allocated.
-constexpr DWORD maxSurfaceSide = 16384;
+constexpr DWORD MaxSurfaceSide = 16384;
 
 bool ValidCooperativeLevel(HWND window, DWORD flags) {
     const bool normal = (flags & DDSCL_NORMAL) != 0;
@@ -49,8 +49,8 @@ int RequestedDepth(const DDPIXELFORMAT& format) {
 } // namespace
 
 DirectDrawObject::DirectDrawObject()
-    : TrackedObject("DirectDraw"), displayWidth(desktopWidth), displayHeight(desktopHeight),
-      displayBitsPerPixel(desktopBitsPerPixel) {}
+    : TrackedObject("DirectDraw"), displayWidth(DesktopWidth), displayHeight(DesktopHeight),
+      displayBitsPerPixel(DesktopBitsPerPixel) {}
 
 void DirectDrawObject::Destroy() {
     if (modeSet)
@@ -88,8 +88,8 @@ HRESULT DirectDrawObject::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPe
         return refused;
     if ((cooperativeLevel & DDSCL_EXCLUSIVE) == 0)
         return DDERR_NOEXCLUSIVEMODE;
-    if (flags != 0 || width == 0 || height == 0 || width > maxSurfaceSide ||
-        height > maxSurfaceSide || (bitsPerPixel != 8 && bitsPerPixel != 16))
+    if (flags != 0 || width == 0 || height == 0 || width > MaxSurfaceSide ||
+        height > MaxSurfaceSide || (bitsPerPixel != 8 && bitsPerPixel != 16))
         return DDERR_INVALIDMODE;
     if (!CurrentBackend().SetDisplayMode(static_cast<int>(width), static_cast<int>(height),
                                          static_cast<int>(bitsPerPixel)))
@@ -151,7 +151,7 @@ HRESULT DirectDrawObject::CreateOffscreen(const DDSURFACEDESC2& desc,
                                           LPDIRECTDRAWSURFACE4* surface) {
     const DWORD sized = DDSD_WIDTH | DDSD_HEIGHT;
     if ((desc.dwFlags & sized) != sized || desc.dwWidth == 0 || desc.dwHeight == 0 ||
-        desc.dwWidth > maxSurfaceSide || desc.dwHeight > maxSurfaceSide)
+        desc.dwWidth > MaxSurfaceSide || desc.dwHeight > MaxSurfaceSide)
         return DDERR_INVALIDPARAMS;
     if ((desc.ddsCaps.dwCaps & (DDSCAPS_FLIP | DDSCAPS_BACKBUFFER)) != 0)
         return DDERR_INVALIDCAPS;

@@ -6,11 +6,11 @@ namespace platform::ddraw {
 namespace {
 
 // More rectangles than any sensible region has; a larger count is taken for garbage.
-constexpr DWORD maxClipRects = 1 << 16;
+constexpr DWORD MaxClipRects = 1 << 16;
 
 bool ValidClipList(const RGNDATAHEADER& header) {
     return header.dwSize == sizeof(RGNDATAHEADER) && header.iType == RDH_RECTANGLES &&
-           header.nCount <= maxClipRects && header.nRgnSize >= header.nCount * sizeof(RECT);
+           header.nCount <= MaxClipRects && header.nRgnSize >= header.nCount * sizeof(RECT);
 }
 
 } // namespace

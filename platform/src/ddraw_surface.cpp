@@ -10,7 +10,7 @@ namespace platform::ddraw {
 
 namespace {
 
-constexpr DWORD supportedBltFlags = DDBLT_COLORFILL | DDBLT_KEYSRC | DDBLT_WAIT;
+constexpr DWORD SupportedBltFlags = DDBLT_COLORFILL | DDBLT_KEYSRC | DDBLT_WAIT;
 
 DDPIXELFORMAT DescribeFormat(int bitsPerPixel) {
     DDPIXELFORMAT format{};
@@ -106,7 +106,7 @@ HRESULT Surface::Blt(LPRECT destRect, IDirectDrawSurface4* source, LPRECT source
                      LPDDBLTFX bltFx) {
     if (HRESULT refused = BeginCall("IDirectDrawSurface4::Blt"); FAILED(refused))
         return refused;
-    if ((flags & ~supportedBltFlags) != 0)
+    if ((flags & ~SupportedBltFlags) != 0)
         return DDERR_INVALIDPARAMS;
     if (lost)
         return DDERR_SURFACELOST;

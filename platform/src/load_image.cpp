@@ -12,8 +12,8 @@ namespace {
 using platform::gdi::Image;
 
 // Files larger than any picture the reader accepts are not read.
-constexpr std::streamoff maxFileSize = std::streamoff{1} << 27;
-constexpr std::int64_t maxScaledPixels = std::int64_t{1} << 24;
+constexpr std::streamoff MaxFileSize = std::streamoff{1} << 27;
+constexpr std::int64_t MaxScaledPixels = std::int64_t{1} << 24;
 
 std::optional<Image> LoadBitmapFile(LPCSTR path) {
     if (IS_INTRESOURCE(path))
@@ -22,7 +22,7 @@ std::optional<Image> LoadBitmapFile(LPCSTR path) {
     if (!file)
         return std::nullopt;
     const std::streamoff size = file.tellg();
-    if (size <= 0 || size > maxFileSize)
+    if (size <= 0 || size > MaxFileSize)
         return std::nullopt;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     file.seekg(0);
@@ -72,7 +72,7 @@ HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int
     // A size of 0 keeps the bitmap's own width or height.
     const int width = cx != 0 ? cx : image->width;
     const int height = cy != 0 ? cy : image->height;
-    if (std::int64_t{width} * height > maxScaledPixels)
+    if (std::int64_t{width} * height > MaxScaledPixels)
         return nullptr;
     if (width != image->width || height != image->height)
         image = Scaled(*image, width, height);

@@ -46,7 +46,7 @@ void DiscardMessagesFor(HWND window) {
                       [window](const MSG& message) { return message.hwnd == window; });
 }
 
-bool TakeIdleMark() {
+bool ConsumeEmptyPeek() {
     std::lock_guard lock(queuesMutex);
     auto found = queues.find(std::this_thread::get_id());
     if (found == queues.end())

@@ -6,7 +6,7 @@
 // The frame loop never sleeps: the tick it reads just after finding no posted message is where
 // it waits for time to pass, until the next millisecond, when input is looked for again.
 DWORD WINAPI GetTickCount() {
-    if (platform::TakeIdleMark())
+    if (platform::ConsumeEmptyPeek())
         platform::ClockWaitForNextTick();
     return static_cast<DWORD>(platform::ClockNow());
 }

@@ -38,7 +38,7 @@ void DiscardMessagesFor(HWND window);
 
 // True once after the calling thread's PeekMessageA found nothing, or only a WM_PAINT, and
 // nothing was posted since.
-bool TakeIdleMark();
+bool ConsumeEmptyPeek();
 
 // Forgets the classes, windows, queued messages and the cursor count, as at process start,
 // so that WinMain can run again in the same process (tests).

@@ -8,10 +8,10 @@
 namespace {
 
 using namespace platform::testing;
-using test_support::DirectDrawTest;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
+using testsupport::DirectDrawTest;
 
 LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(window, message, wParam, lParam);
@@ -45,16 +45,16 @@ TEST_F(DisplayDeviceTest, FullScreenSetsTheModeAndMakesBothBuffersBlack) {
         ASSERT_EQ(display.Init(window, 640, 480, 16, 0), 1);
         EXPECT_FALSE(display.windowed);
         EXPECT_EQ(display.bitsPerPixel, 16);
-        ASSERT_EQ(test_support::DisplayModesSet().size(), 1u);
-        EXPECT_EQ(test_support::DisplayModesSet()[0].bitsPerPixel, 16);
+        ASSERT_EQ(testsupport::DisplayModesSet().size(), 1u);
+        EXPECT_EQ(testsupport::DisplayModesSet()[0].bitsPerPixel, 16);
         EXPECT_NE(display.primary, nullptr);
         EXPECT_NE(display.surface, nullptr);
         EXPECT_EQ(display.palette, nullptr);
         EXPECT_EQ(display.backBufferCaps.dwCaps, static_cast<DWORD>(DDSCAPS_BACKBUFFER));
         // One fill of the front buffer (shown at once), one of the back buffer.
         EXPECT_EQ(CallCount("IDirectDrawSurface4::Blt"), 2);
-        ASSERT_EQ(test_support::PresentedFrames().size(), 1u);
-        EXPECT_THAT(test_support::PresentedFrames()[0].pixels, ::testing::Each(0));
+        ASSERT_EQ(testsupport::PresentedFrames().size(), 1u);
+        EXPECT_THAT(testsupport::PresentedFrames()[0].pixels, ::testing::Each(0));
 
         EXPECT_EQ(display.Release(), 1);
         EXPECT_EQ(display.primary, nullptr);
@@ -62,7 +62,7 @@ TEST_F(DisplayDeviceTest, FullScreenSetsTheModeAndMakesBothBuffersBlack) {
         EXPECT_EQ(display.directDraw, nullptr);
         EXPECT_THAT(DestroyedDirectDrawObjects(),
                     ElementsAre("primary surface", "back buffer", "DirectDraw"));
-        EXPECT_EQ(test_support::DisplayModeRestores(), 1);
+        EXPECT_EQ(testsupport::DisplayModeRestores(), 1);
     }
 }
 
@@ -74,7 +74,7 @@ TEST_F(DisplayDeviceTest, AnyWindowedValueButOneMeansFullScreen) {
         EXPECT_NE(display.primary, nullptr);
         display.Release();
     }
-    EXPECT_EQ(test_support::DisplayModesSet().size(), 3u);
+    EXPECT_EQ(testsupport::DisplayModesSet().size(), 3u);
 }
 
 TEST_F(DisplayDeviceTest, EightBitFullScreenAttachesTheRampPalette) {
@@ -155,7 +155,7 @@ TEST_F(DisplayDeviceTest, PresentFlipsTheBackBufferOntoTheScreen) {
     ASSERT_EQ(display.Init(window, 640, 480, 16, 0), 1);
     display.Clear(0xABCD);
     EXPECT_EQ(display.Present(), 1);
-    const auto& frame = test_support::PresentedFrames().back();
+    const auto& frame = testsupport::PresentedFrames().back();
     EXPECT_EQ(frame.width, 640);
     EXPECT_EQ(frame.height, 480);
     EXPECT_THAT(frame.pixels, ::testing::Each(0xABCD));
@@ -165,15 +165,15 @@ TEST_F(DisplayDeviceTest, PresentFlipsTheBackBufferOntoTheScreen) {
 TEST_F(DisplayDeviceTest, AFlipThatKeepsFailingSkipsTheFrameAfterAFewTries) {
     DisplayDevice display;
     ASSERT_EQ(display.Init(window, 640, 480, 16, 0), 1);
-    const std::size_t framesBefore = test_support::PresentedFrames().size();
+    const std::size_t framesBefore = testsupport::PresentedFrames().size();
     FailEveryCall("IDirectDrawSurface4::Flip");
     EXPECT_EQ(display.Present(), 1);
     EXPECT_EQ(CallCount("IDirectDrawSurface4::Flip"), 3);
-    EXPECT_EQ(test_support::PresentedFrames().size(), framesBefore);
+    EXPECT_EQ(testsupport::PresentedFrames().size(), framesBefore);
     ClearFaults();
     FailCall("IDirectDrawSurface4::Flip"); // one failure, then the retry shows the frame
     EXPECT_EQ(display.Present(), 1);
-    EXPECT_EQ(test_support::PresentedFrames().size(), framesBefore + 1);
+    EXPECT_EQ(testsupport::PresentedFrames().size(), framesBefore + 1);
     display.Release();
 }
 
@@ -200,12 +200,12 @@ TEST_F(DisplayDeviceTest, WindowedTakesTheDesktopDepthAndClipsToTheWindow) {
         ASSERT_EQ(display.Init(window, 640, 480, 8, 1), 1);
         EXPECT_TRUE(display.windowed);
         EXPECT_EQ(display.bitsPerPixel, 16); // the desktop's, not the argument
-        EXPECT_THAT(test_support::DisplayModesSet(), IsEmpty());
+        EXPECT_THAT(testsupport::DisplayModesSet(), IsEmpty());
         EXPECT_EQ(display.palette, nullptr);
         ASSERT_NE(display.clipper, nullptr);
         EXPECT_EQ(AttachedClipper(display.primary), display.clipper);
         EXPECT_EQ(ClipperContents(display.clipper).window, window);
-        EXPECT_THAT(test_support::PresentedFrames(), IsEmpty()); // the primary is not filled
+        EXPECT_THAT(testsupport::PresentedFrames(), IsEmpty()); // the primary is not filled
 
         // The rectangle clipper takes the device's place; the window clipper stays on the primary.
         IDirectDrawClipper* windowClipper = display.clipper;
@@ -233,8 +233,8 @@ TEST_F(DisplayDeviceTest, WindowedPresentScalesTheBackBufferIntoTheClientArea) {
     SetPixel(display.surface, 2, 2, 0x001F);
     SetPixel(display.surface, 3, 3, 0x001F);
     EXPECT_EQ(display.Present(), 1);
-    ASSERT_EQ(test_support::PresentedFrames().size(), 1u);
-    const auto& frame = test_support::PresentedFrames()[0];
+    ASSERT_EQ(testsupport::PresentedFrames().size(), 1u);
+    const auto& frame = testsupport::PresentedFrames()[0];
     auto at = [&](int x, int y) { return frame.pixels[y * frame.width + x]; };
     // The client area is 320 x 240 at (100, 50): half the back buffer's size.
     EXPECT_EQ(at(100, 50), 0xF800);

@@ -15,10 +15,10 @@
 namespace {
 
 using namespace platform::testing;
-using test_support::DirectDrawTest;
-using test_support::PackedDib24;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using testsupport::DirectDrawTest;
+using testsupport::PackedDib24;
 
 const HWND someWindow = reinterpret_cast<HWND>(0x10);
 
@@ -198,7 +198,7 @@ TEST_F(ImageSurfaceTest, StretchBitmapTakesAPartOrWithZeroSizesTheWholeBitmap) {
 TEST_F(ImageSurfaceTest, LoadBitmapFallsBackToABitmapFile) {
     const std::string path = ::testing::TempDir() + "image_surface_test_ball.bmp";
     {
-        const auto file = test_support::BmpFile(ballDib);
+        const auto file = testsupport::BmpFile(ballDib);
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(file.data()),
                    static_cast<std::streamsize>(file.size()));

@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace intro_test;
+using namespace testsupport;
 using platform::testing::FailCall;
 using platform::testing::FailEveryCall;
 using platform::testing::LiveDirectDrawObjects;
@@ -60,7 +60,7 @@ constexpr int ScrollerFrames = 213 + 6 * 2 + 1;
 constexpr int StripFrames = 222 + 183 + 161 + 193;
 
 // What a frame shows besides the balls: "scroller", "strip 106", ...
-std::set<std::string> Shown(const test_support::RecordedFrame& frame) {
+std::set<std::string> Shown(const RecordedFrame& frame) {
     std::set<std::string> shown;
     for (const Rectangle& r : RectanglesOn(frame)) {
         if (r.colour >= GlyphColour(0) && r.colour <= GlyphColour(95))
@@ -84,7 +84,7 @@ std::vector<std::vector<BYTE>> Pictures() {
     return pictures;
 }
 
-class IntroShowTest : public test_support::DirectDrawTest {
+class IntroShowTest : public DirectDrawTest {
   protected:
     void SetUp() override {
         DirectDrawTest::SetUp();
@@ -107,16 +107,16 @@ class IntroShowTest : public test_support::DirectDrawTest {
 
     // Draws and presents one frame and returns it as presented. The recording is forgotten
     // after each frame, so that a long run does not keep them all.
-    test_support::RecordedFrame Frame() {
+    RecordedFrame Frame() {
         IntroFrame();
-        test_support::RecordedFrame frame = test_support::PresentedFrames().back();
-        test_support::UseRecordingBackend();
+        RecordedFrame frame = PresentedFrames().back();
+        UseRecordingBackend();
         return frame;
     }
 
     // Frames until the sequencer is in `state`; the last one returned.
-    test_support::RecordedFrame FramesUntil(int state) {
-        test_support::RecordedFrame frame;
+    RecordedFrame FramesUntil(int state) {
+        RecordedFrame frame;
         for (int i = 0; i < ScrollerFrames + StripFrames && sequencerState != state; ++i)
             frame = Frame();
         EXPECT_EQ(sequencerState, state);
@@ -124,7 +124,7 @@ class IntroShowTest : public test_support::DirectDrawTest {
     }
 
     // A frame of strip 106 placed at x with the given speed.
-    test_support::RecordedFrame StripFrame(float x, float speed) {
+    RecordedFrame StripFrame(float x, float speed) {
         sequencerState = 6;
         stripX = x;
         stripSpeed = speed;
@@ -184,7 +184,7 @@ TEST_F(IntroShowTest, AStripThatCouldNotBeMadeIsNotSeenButKeepsItsTime) {
 
 TEST_F(IntroShowTest, TheFrameThatFindsTheTextGoneDrawsNoCharacterAndTheNextStripStartsOffScreen) {
     ASSERT_EQ(IntroSetup(), 1);
-    test_support::RecordedFrame last = FramesUntil(6);
+    RecordedFrame last = FramesUntil(6);
     EXPECT_THAT(Shown(last), IsEmpty());
     // Strip 106 is drawn at x 640 first, then where 5.967 pixels of movement take it.
     EXPECT_THAT(Shown(Frame()), IsEmpty());
@@ -248,7 +248,7 @@ TEST_F(IntroShowTest, AStripsPositionIsTruncatedTowardZero) {
 
 TEST_F(IntroShowTest, TheFirstBallIsDrawnAtTheSwarmsStartingPoint) {
     ASSERT_EQ(IntroSetup(), 1);
-    test_support::RecordedFrame first = Frame();
+    RecordedFrame first = Frame();
     EXPECT_EQ(ColourAt(first, 308, 228), BallTopLeftColour);
     EXPECT_EQ(ColourAt(first, 331, 251), BallBottomRightColour);
     EXPECT_FLOAT_EQ(swarmTime, 0.2f);
@@ -260,9 +260,9 @@ TEST_F(IntroShowTest, SurfacesLostToAnotherProgramComeBackWithTheirPicturesAtThe
     Frame();
     platform::testing::LoseSurfaces();
     Frame();
-    EXPECT_FALSE(display.lost);
+    EXPECT_FALSE(introDisplay.lost);
     EXPECT_EQ(Pictures(), loaded);
-    test_support::RecordedFrame next = Frame();
+    RecordedFrame next = Frame();
     EXPECT_THAT(Shown(next), Contains("scroller"));
     EXPECT_THAT(next.pixels, Contains(BallTopLeftColour));
 }

@@ -3,7 +3,7 @@
 #include "platform/testing/ddraw_checks.h"
 #include "test_bitmaps.h"
 
-namespace intro_test {
+namespace testsupport {
 
 namespace {
 
@@ -52,8 +52,7 @@ std::uint16_t StripColour(int bitmap) {
 
 std::vector<std::uint8_t> Dib(int width, int height,
                               const std::function<std::uint16_t(int x, int y)>& colour) {
-    return test_support::PackedDib24(width, height,
-                                     [colour](int x, int y) { return Rgb888(colour(x, y)); });
+    return PackedDib24(width, height, [colour](int x, int y) { return Rgb888(colour(x, y)); });
 }
 
 std::vector<std::uint8_t> FontAtlasDib() {
@@ -69,9 +68,9 @@ std::vector<std::uint8_t> BallDib() {
     return Dib(24, 24, BallPixel);
 }
 
-test_support::RecordedFrame Snapshot(IDirectDrawSurface4* surface) {
+RecordedFrame Snapshot(IDirectDrawSurface4* surface) {
     const auto pixels = platform::testing::SurfaceContents(surface);
-    test_support::RecordedFrame picture{pixels.width, pixels.height, {}};
+    RecordedFrame picture{pixels.width, pixels.height, {}};
     for (int y = 0; y < pixels.height; ++y) {
         const BYTE* row = pixels.bytes + y * pixels.pitch;
         for (int x = 0; x < pixels.width; ++x)
@@ -80,13 +79,13 @@ test_support::RecordedFrame Snapshot(IDirectDrawSurface4* surface) {
     return picture;
 }
 
-std::uint16_t ColourAt(const test_support::RecordedFrame& picture, int x, int y) {
+std::uint16_t ColourAt(const RecordedFrame& picture, int x, int y) {
     if (x < 0 || y < 0 || x >= picture.width || y >= picture.height)
         return 0;
     return picture.pixels[static_cast<std::size_t>(y) * picture.width + x];
 }
 
-std::vector<Rectangle> RectanglesOn(const test_support::RecordedFrame& picture) {
+std::vector<Rectangle> RectanglesOn(const RecordedFrame& picture) {
     std::vector<Rectangle> found;
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
@@ -105,4 +104,4 @@ std::vector<Rectangle> RectanglesOn(const test_support::RecordedFrame& picture) 
     return found;
 }
 
-} // namespace intro_test
+} // namespace testsupport

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-namespace intro_test {
+namespace testsupport {
 
 // Each glyph cell of the test font is filled with its own colour.
 std::uint16_t GlyphColour(int glyph);
@@ -47,13 +47,13 @@ struct Rectangle {
 };
 
 // A copy of a 16-bit surface's pixels, as a presented frame would be recorded.
-test_support::RecordedFrame Snapshot(IDirectDrawSurface4* surface);
+RecordedFrame Snapshot(IDirectDrawSurface4* surface);
 
 // The RGB565 value at (x, y); 0 outside the picture.
-std::uint16_t ColourAt(const test_support::RecordedFrame& picture, int x, int y);
+std::uint16_t ColourAt(const RecordedFrame& picture, int x, int y);
 
 // Every rectangle of a non-zero colour in the picture, found by its top-left corner, in reading
 // order. Rectangles of one colour that touch are not told apart; the tests keep them apart.
-std::vector<Rectangle> RectanglesOn(const test_support::RecordedFrame& picture);
+std::vector<Rectangle> RectanglesOn(const RecordedFrame& picture);
 
-} // namespace intro_test
+} // namespace testsupport

@@ -15,18 +15,18 @@
 
 namespace {
 
-using intro_test::GlyphColour;
-using intro_test::Rectangle;
-using intro_test::RectanglesOn;
 using platform::testing::CallCount;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using testsupport::GlyphColour;
+using testsupport::Rectangle;
+using testsupport::RectanglesOn;
 
 const HWND someWindow = reinterpret_cast<HWND>(0x10);
-const auto fontDib = intro_test::FontAtlasDib();
+const auto fontDib = testsupport::FontAtlasDib();
 constexpr int GlyphA = 'A' - 32;
 
-class SineScrollerTest : public test_support::DirectDrawTest {
+class SineScrollerTest : public testsupport::DirectDrawTest {
   protected:
     void TearDown() override {
         // As at the program's end: the display goes first, the scroller's font after it.
@@ -64,7 +64,7 @@ class SineScrollerTest : public test_support::DirectDrawTest {
     std::vector<Rectangle> DrawOnce() {
         display.Clear(0);
         scroller->Draw(display);
-        return RectanglesOn(intro_test::Snapshot(display.surface));
+        return RectanglesOn(testsupport::Snapshot(display.surface));
     }
 
     // The glyph blits (clipped or not) one Draw makes.

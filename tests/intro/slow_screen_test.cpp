@@ -17,7 +17,7 @@ namespace {
 constexpr double PacedFramesPerSecond = 1000.0 / 26;
 
 TEST(SlowScreenTest, ShowingThatTakesTwentyMillisecondsLeavesTheShowAtItsPace) {
-    constexpr int framesToDraw = 400;
+    constexpr int FramesToDraw = 400;
     int drawn = 0;
     int shown = 0;
     DWORD firstTick = 0, lastTick = 0;
@@ -33,17 +33,17 @@ TEST(SlowScreenTest, ShowingThatTakesTwentyMillisecondsLeavesTheShowAtItsPace) {
         if (++drawn == 2) {
             firstTick = GetTickCount();
         }
-        if (drawn == framesToDraw) {
+        if (drawn == FramesToDraw) {
             lastTick = GetTickCount();
             screen.reset();
             PostMessageA(introWindow, WM_KEYDOWN, VK_ESCAPE, 0);
         }
     };
     ASSERT_EQ(platform::RunWinMainHeadless(run), 0);
-    ASSERT_EQ(drawn, framesToDraw);
+    ASSERT_EQ(drawn, FramesToDraw);
 
     double seconds = (lastTick - firstTick) / 1000.0;
-    double framesPerSecond = (framesToDraw - 2) / seconds;
+    double framesPerSecond = (FramesToDraw - 2) / seconds;
     EXPECT_NEAR(framesPerSecond, PacedFramesPerSecond, 0.05 * PacedFramesPerSecond);
     // The slow screen showed pictures, if not every one (how many depends on the machine's load).
     EXPECT_GT(shown, 0);

@@ -56,11 +56,11 @@ TEST(DirectDrawRelease, ObjectsReleasedOutsideTheChecksAreFreed) {
         GTEST_SKIP() << "the sanitizers' allocator keeps its own count";
     platform::testing::EndDirectDrawChecks();
     // The backend forgets the display modes it recorded on every round.
-    test_support::UseRecordingBackend();
+    testsupport::UseRecordingBackend();
     CreateAndReleaseEverything(); // what is made once for good
     const long before = testsupport::LiveBytes();
     for (int round = 0; round < 100; ++round) {
-        test_support::UseRecordingBackend();
+        testsupport::UseRecordingBackend();
         CreateAndReleaseEverything();
     }
     EXPECT_EQ(testsupport::LiveBytes(), before);

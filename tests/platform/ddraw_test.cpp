@@ -6,8 +6,8 @@
 namespace {
 
 using namespace platform::testing;
-using test_support::DirectDrawTest;
 using ::testing::ElementsAre;
+using testsupport::DirectDrawTest;
 
 const HWND someWindow = reinterpret_cast<HWND>(0x10);
 
@@ -120,7 +120,7 @@ class DirectDrawLayerTest : public DirectDrawTest {
 };
 
 TEST_F(DirectDrawLayerTest, WithoutADisplayCreateFailsAndSaysWhyOnOneLine) {
-    test_support::UseBackendWithoutDisplay("no X server on :0");
+    testsupport::UseBackendWithoutDisplay("no X server on :0");
     IDirectDraw* first = reinterpret_cast<IDirectDraw*>(0x1);
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(FAILED(DirectDrawCreate(nullptr, &first, nullptr)));
@@ -190,7 +190,7 @@ TEST_F(DirectDrawLayerTest, OffscreenSurfacesTakeTheDisplayPixelFormat) {
 
 TEST_F(DirectDrawLayerTest, FlipShowsTheBackBufferAndTheChainGoesWithThePrimary) {
     IDirectDraw4* directDraw = Open(16);
-    EXPECT_EQ(test_support::DisplayModesSet().size(), 1u);
+    EXPECT_EQ(testsupport::DisplayModesSet().size(), 1u);
     IDirectDrawSurface4* primary = NewFlippingPrimary(directDraw);
     ASSERT_NE(primary, nullptr);
     IDirectDrawSurface4* back = BackBufferOf(primary);
@@ -199,7 +199,7 @@ TEST_F(DirectDrawLayerTest, FlipShowsTheBackBufferAndTheChainGoesWithThePrimary)
     ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
     ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
 
-    const auto& frames = test_support::PresentedFrames();
+    const auto& frames = testsupport::PresentedFrames();
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].width, 640);
     EXPECT_EQ(frames[0].pixels[0], 0x1234);
@@ -226,7 +226,7 @@ TEST_F(DirectDrawLayerTest, AtEightBitsTheFlipShowsIndicesThroughThePrimaryPalet
     DDBLTFX fx = FillFx(7);
     back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx);
     ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-    EXPECT_EQ(test_support::PresentedFrames().back().pixels[100], 0xF800);
+    EXPECT_EQ(testsupport::PresentedFrames().back().pixels[100], 0xF800);
 
     primary->Release();
 }
@@ -433,12 +433,12 @@ TEST_F(DirectDrawLayerTest, ObjectsKeepTheirDirectDrawAliveUntilTheyGo) {
     directDraw->Release();
     EXPECT_THAT(LiveDirectDrawObjects(),
                 ElementsAre("DirectDraw", "off-screen surface", "clipper"));
-    EXPECT_EQ(test_support::DisplayModeRestores(), 0);
+    EXPECT_EQ(testsupport::DisplayModeRestores(), 0);
     surface->Release();
     clipper->Release();
     EXPECT_THAT(DestroyedDirectDrawObjects(),
                 ElementsAre("off-screen surface", "clipper", "DirectDraw"));
-    EXPECT_EQ(test_support::DisplayModeRestores(), 1);
+    EXPECT_EQ(testsupport::DisplayModeRestores(), 1);
 }
 
 TEST_F(DirectDrawLayerTest, ASecondReleaseIsCountedNotFollowed) {

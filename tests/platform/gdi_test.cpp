@@ -3,7 +3,7 @@
 
 namespace {
 
-using test_support::DirectDrawTest;
+using testsupport::DirectDrawTest;
 
 const HWND someWindow = reinterpret_cast<HWND>(0x10);
 

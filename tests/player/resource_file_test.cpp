@@ -29,7 +29,7 @@ class ResourceFileTest : public ::testing::Test {
 struct OpenFile {
     void* handle = ResourceOpen("zorbel.xm");
     ~OpenFile() { ResourceClose(handle); }
-    MemoryFile& file() const { return *static_cast<MemoryFile*>(handle); }
+    MemoryFile& File() const { return *static_cast<MemoryFile*>(handle); }
 };
 
 TEST_F(ResourceFileTest, AnyNameOpensTheModuleResource) {
@@ -90,7 +90,7 @@ const SeekCase seekCases[] = {
 TEST_F(ResourceFileTest, SeekStaysWithinTheData) {
     for (const SeekCase& c : seekCases) {
         OpenFile open;
-        open.file().position = c.startPosition;
+        open.File().position = c.startPosition;
         ResourceSeek(open.handle, c.offset, c.origin);
         EXPECT_EQ(ResourceTell(open.handle), c.expectedPosition) << c.what;
     }
@@ -100,8 +100,8 @@ TEST_F(ResourceFileTest, MissingResourceOpensAsEmptyFile) {
     platform::SetModuleResources(nullptr, 0);
     OpenFile open;
     ASSERT_NE(open.handle, nullptr);
-    EXPECT_EQ(open.file().size, 0);
-    EXPECT_EQ(open.file().data, nullptr);
+    EXPECT_EQ(open.File().size, 0);
+    EXPECT_EQ(open.File().data, nullptr);
     char buffer[4];
     EXPECT_EQ(ResourceRead(buffer, 4, open.handle), 0);
     ResourceSeek(open.handle, 3, 0);

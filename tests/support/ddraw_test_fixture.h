@@ -10,7 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace test_support {
+namespace testsupport {
 
 class DirectDrawTest : public ::testing::Test {
   protected:
@@ -49,4 +49,4 @@ class DirectDrawTest : public ::testing::Test {
     }
 };
 
-} // namespace test_support
+} // namespace testsupport

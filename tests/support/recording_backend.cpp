@@ -2,7 +2,7 @@
 
 #include "backend.h"
 
-namespace test_support {
+namespace testsupport {
 
 namespace {
 
@@ -72,4 +72,4 @@ int DisplayModeRestores() {
     return recording.restores;
 }
 
-} // namespace test_support
+} // namespace testsupport

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace test_support {
+namespace testsupport {
 
 struct RecordedFrame {
     int width;
@@ -28,4 +28,4 @@ const std::vector<RecordedFrame>& PresentedFrames();
 const std::vector<DisplayModeRequest>& DisplayModesSet();
 int DisplayModeRestores();
 
-} // namespace test_support
+} // namespace testsupport

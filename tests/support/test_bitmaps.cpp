@@ -1,6 +1,6 @@
 #include "test_bitmaps.h"
 
-namespace test_support {
+namespace testsupport {
 
 namespace {
 
@@ -48,4 +48,4 @@ std::vector<std::uint8_t> BmpFile(const std::vector<std::uint8_t>& packedDib) {
     return file;
 }
 
-} // namespace test_support
+} // namespace testsupport

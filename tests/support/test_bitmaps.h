@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace test_support {
+namespace testsupport {
 
 // A 24-bit bottom-up packed DIB of width x height from 0x00RRGGBB pixels, top row first.
 std::vector<std::uint8_t> PackedDib24(int width, int height,
@@ -23,4 +23,4 @@ std::vector<std::uint8_t> PackedDib24(int width, int height, Colour colour) {
 // A .bmp file of a packed DIB without a colour table: the 14-byte file header in front.
 std::vector<std::uint8_t> BmpFile(const std::vector<std::uint8_t>& packedDib);
 
-} // namespace test_support
+} // namespace testsupport

@@ -46,18 +46,18 @@ class ArtSetTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         for (artgen::ArtFile& file : artgen::MakeArtSet())
-            files_[file.name] = std::move(file.bytes);
+            files[file.name] = std::move(file.bytes);
     }
-    static const Bytes& File(const std::string& name) { return files_.at(name); }
+    static const Bytes& File(const std::string& name) { return files.at(name); }
     static Bitmap Picture(const std::string& name) { return Decode(File(name)); }
 
-    static std::map<std::string, Bytes> files_;
+    static std::map<std::string, Bytes> files;
 };
 
-std::map<std::string, Bytes> ArtSetTest::files_;
+std::map<std::string, Bytes> ArtSetTest::files;
 
 TEST_F(ArtSetTest, CommittedArtIsWhatTheGeneratorMakes) {
-    for (const auto& [name, bytes] : files_) {
+    for (const auto& [name, bytes] : files) {
         std::ifstream in(std::string(ART_DIR) + "/" + name, std::ios::binary);
         const Bytes committed{std::istreambuf_iterator<char>(in), {}};
         EXPECT_TRUE(committed == bytes) << name << " is stale: run artgen resources/art";
@@ -82,7 +82,7 @@ TEST_F(ArtSetTest, BitmapsHaveTheirSizesAtEightBitsPerPixel) {
 
 // A painted pixel that the 16-bit colour key would swallow leaves a hole in the picture.
 TEST_F(ArtSetTest, OnlyExactBlackIsKeyedOut) {
-    for (const auto& [name, bytes] : files_) {
+    for (const auto& [name, bytes] : files) {
         if (!name.ends_with(".bmp"))
             continue;
         const Bitmap bitmap = Picture(name);
@@ -95,7 +95,7 @@ TEST_F(ArtSetTest, OnlyExactBlackIsKeyedOut) {
 
 TEST_F(ArtSetTest, BackgroundIsSeeThroughWhereBallsAndScrollerGo) {
     const Bitmap background = Picture("background.bmp");
-    for (artgen::Rect area : {artgen::kBallArea, artgen::kScrollerBand})
+    for (artgen::Rect area : {artgen::BallArea, artgen::ScrollerBand})
         for (int y = area.top; y < area.bottom; ++y)
             for (int x = area.left; x < area.right; ++x)
                 ASSERT_TRUE(artgen::ConvertsToKey(background.At(x, y))) << x << ", " << y;
@@ -105,14 +105,14 @@ TEST_F(ArtSetTest, FontHasInkForEveryPrintableCodeInsideTheCopiedPart) {
     const Bitmap font = Picture("font.bmp");
     for (int code = 32; code <= 127; ++code) {
         const int k = code - 32;
-        const int cellX = 1 + artgen::kCellPitch * (k % artgen::kAtlasColumns);
-        const int cellY = 1 + artgen::kCellPitch * (k / artgen::kAtlasColumns);
+        const int cellX = 1 + artgen::CellPitch * (k % artgen::AtlasColumns);
+        const int cellY = 1 + artgen::CellPitch * (k / artgen::AtlasColumns);
         int inkInside = 0, inkOutside = 0;
-        for (int y = cellY - 1; y < cellY + artgen::kCellPitch - 1; ++y) {
-            for (int x = cellX - 1; x < cellX + artgen::kCellPitch - 1; ++x) {
+        for (int y = cellY - 1; y < cellY + artgen::CellPitch - 1; ++y) {
+            for (int x = cellX - 1; x < cellX + artgen::CellPitch - 1; ++x) {
                 const bool inside = x >= cellX && y >= cellY &&
-                                    x < cellX + artgen::kVisibleGlyphSize &&
-                                    y < cellY + artgen::kVisibleGlyphSize;
+                                    x < cellX + artgen::VisibleGlyphSize &&
+                                    y < cellY + artgen::VisibleGlyphSize;
                 const bool ink = !artgen::ConvertsToKey(font.At(x, y));
                 (inside ? inkInside : inkOutside) += ink;
             }

@@ -157,7 +157,8 @@ TEST_F(IntroRecordTest, RefusesBadCommandLinesAndUnwritablePathsInOneLine) {
     const Case cases[] = {
         {"--colour red --wav a.wav", 2, "unknown option '--colour'"},
         {"-x --wav a.wav", 2, "unknown option '-x'"},
-        {"--wav a.wav --frames", 2, "--frames needs a value"},
+        {"--wav a.wav --frames", 2, "option '--frames' needs a value"},
+        {"--cycle=1 --wav a.wav", 2, "unknown option '--cycle=1' (see --help)"},
         {"--wav a.wav --frames 0", 2, "at least 1, not '0'"},
         {"--wav a.wav --seconds 0", 2, "above 0, not '0'"},
         {"--png p --every -2", 2, "at least 1, not '-2'"},
@@ -348,7 +349,7 @@ TEST_F(IntroRecordTest, EncodesVideoAndSoundWithFfmpeg) {
 TEST_F(IntroRecordTest, HelpDescribesTheOptionsAndSucceeds) {
     Result result = Record("--help");
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_THAT(result.out, StartsWith("usage: intro-record"));
+    EXPECT_THAT(result.out, StartsWith("Usage: intro-record"));
     for (const char* option : {"--frames", "--png", "--every", "--from", "--y4m"})
         EXPECT_THAT(result.out, HasSubstr(option));
     EXPECT_EQ(result.err, "");

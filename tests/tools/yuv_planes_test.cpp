@@ -51,8 +51,8 @@ YuvPlanes ReferenceConversion(const std::vector<std::uint16_t>& pixels, int widt
     for (int y = 0; y + 1 < height; y += 2)
         for (int x = 0; x + 1 < width; x += 2) {
             Colour sum{0, 0, 0};
-            for (Colour c : {colourAt(x, y), colourAt(x + 1, y), colourAt(x, y + 1),
-                             colourAt(x + 1, y + 1)})
+            for (Colour c :
+                 {colourAt(x, y), colourAt(x + 1, y), colourAt(x, y + 1), colourAt(x + 1, y + 1)})
                 sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
             const Colour c{(sum.r + 2) / 4, (sum.g + 2) / 4, (sum.b + 2) / 4};
             planes.u.push_back(byte(((-38 * c.r - 74 * c.g + 112 * c.b + 128) >> 8) + 128));

@@ -25,7 +25,6 @@ namespace {
 
 using namespace testsupport;
 using namespace xmplay;
-using namespace xmplaytest;
 
 constexpr std::size_t HeaderBytes = 44;
 constexpr std::int32_t Rate = 44100;

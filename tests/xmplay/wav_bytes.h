@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-namespace xmplaytest {
+namespace testsupport {
 
 inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -20,4 +20,4 @@ inline std::uint32_t U32At(const std::vector<std::uint8_t>& bytes, std::size_t o
            static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
 }
 
-} // namespace xmplaytest
+} // namespace testsupport

@@ -10,7 +10,7 @@
 namespace {
 
 using namespace xmplay;
-using namespace xmplaytest;
+using namespace testsupport;
 
 const std::filesystem::path Path = std::filesystem::temp_directory_path() / "xmplay_wav_test.wav";
 

@@ -8,65 +8,65 @@ namespace artgen {
 
 namespace {
 
-constexpr float kHorizon = 324.0f; // just below the scroller's band
-constexpr float kFocalLength = 260.0f;
-constexpr float kLineHalfWidth = 0.025f; // grid lines, in floor units
-constexpr int kGridSubsamples = 4;
-constexpr int kStarCount = 260;
-constexpr Colour kSkyTop{10, 8, 40};
-constexpr Colour kSkyLow{70, 18, 96};
-constexpr Colour kFloorNear{22, 6, 44};
-constexpr Colour kHaze{150, 40, 140};
-constexpr Colour kGridLine{255, 60, 200};
+constexpr float Horizon = 324.0f; // just below the scroller's band
+constexpr float FocalLength = 260.0f;
+constexpr float LineHalfWidth = 0.025f; // grid lines, in floor units
+constexpr int GridSubsamples = 4;
+constexpr int StarCount = 260;
+constexpr Colour SkyTop{10, 8, 40};
+constexpr Colour SkyLow{70, 18, 96};
+constexpr Colour FloorNear{22, 6, 44};
+constexpr Colour Haze{150, 40, 140};
+constexpr Colour GridLine{255, 60, 200};
 
 // A small fixed-seed generator, so the stars land in the same places on every run.
 class Random {
   public:
     uint32_t Next() {
-        state_ = state_ * 1664525u + 1013904223u;
-        return state_ >> 8;
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
     }
     float Unit() { return static_cast<float>(Next() & 0xFFFF) / 65536.0f; }
 
   private:
-    uint32_t state_ = 0x4B415652; // "KAVR"
+    uint32_t state = 0x4B415652; // "KAVR"
 };
 
 Colour SkyColour(float y) {
-    const float t = std::clamp(y / kHorizon, 0.0f, 1.0f);
-    return Mix(kSkyTop, kSkyLow, t * t);
+    const float t = std::clamp(y / Horizon, 0.0f, 1.0f);
+    return Mix(SkyTop, SkyLow, t * t);
 }
 
 bool OnGridLine(float value) {
-    return std::fabs(value - std::round(value)) < kLineHalfWidth;
+    return std::fabs(value - std::round(value)) < LineHalfWidth;
 }
 
 // Perspective floor: a screen row below the horizon is a depth, a column a sideways offset.
 Colour FloorColour(float x, float y) {
     int lit = 0;
-    for (int sy = 0; sy < kGridSubsamples; ++sy) {
-        for (int sx = 0; sx < kGridSubsamples; ++sx) {
-            const float px = x + (sx + 0.5f) / kGridSubsamples;
-            const float py = y + (sy + 0.5f) / kGridSubsamples;
-            const float depth = kFocalLength / (py - kHorizon);
-            const float side = (px - 320.0f) * depth / kFocalLength * 2.0f;
+    for (int sy = 0; sy < GridSubsamples; ++sy) {
+        for (int sx = 0; sx < GridSubsamples; ++sx) {
+            const float px = x + (sx + 0.5f) / GridSubsamples;
+            const float py = y + (sy + 0.5f) / GridSubsamples;
+            const float depth = FocalLength / (py - Horizon);
+            const float side = (px - 320.0f) * depth / FocalLength * 2.0f;
             lit += OnGridLine(depth * 0.5f) || OnGridLine(side);
         }
     }
-    const float nearness = std::clamp((y - kHorizon) / (480.0f - kHorizon), 0.0f, 1.0f);
-    const Colour floor = Mix(kHaze, kFloorNear, std::sqrt(nearness));
-    const float line = static_cast<float>(lit) / (kGridSubsamples * kGridSubsamples);
+    const float nearness = std::clamp((y - Horizon) / (480.0f - Horizon), 0.0f, 1.0f);
+    const Colour floor = Mix(Haze, FloorNear, std::sqrt(nearness));
+    const float line = static_cast<float>(lit) / (GridSubsamples * GridSubsamples);
     // Far away the lines crowd closer than a pixel; let them melt into the haze instead.
-    const float visible = std::clamp((y - kHorizon) / 36.0f, 0.0f, 1.0f);
-    return Mix(floor, kGridLine, line * visible * (0.45f + 0.55f * nearness));
+    const float visible = std::clamp((y - Horizon) / 36.0f, 0.0f, 1.0f);
+    return Mix(floor, GridLine, line * visible * (0.45f + 0.55f * nearness));
 }
 
 void PaintStars(Canvas& canvas) {
     Random random;
-    for (int i = 0; i < kStarCount; ++i) {
+    for (int i = 0; i < StarCount; ++i) {
         const int x = static_cast<int>(random.Unit() * canvas.Width());
-        const int y = static_cast<int>(random.Unit() * random.Unit() * (kHorizon - 8));
-        const float brightness = 0.3f + 0.7f * random.Unit() * (1.0f - y / kHorizon);
+        const int y = static_cast<int>(random.Unit() * random.Unit() * (Horizon - 8));
+        const float brightness = 0.3f + 0.7f * random.Unit() * (1.0f - y / Horizon);
         const Colour star = Scale({200, 220, 255}, brightness);
         canvas.At(x, y) = Add(canvas.At(x, y), star);
         if (brightness > 0.75f) {
@@ -84,8 +84,7 @@ void PaintBackdrop(Canvas& canvas) {
     for (int y = 0; y < canvas.Height(); ++y) {
         for (int x = 0; x < canvas.Width(); ++x) {
             const float fy = static_cast<float>(y);
-            canvas.At(x, y) =
-                fy < kHorizon ? SkyColour(fy) : FloorColour(static_cast<float>(x), fy);
+            canvas.At(x, y) = fy < Horizon ? SkyColour(fy) : FloorColour(static_cast<float>(x), fy);
         }
     }
     PaintStars(canvas);

@@ -8,18 +8,18 @@ namespace artgen {
 
 namespace {
 
-constexpr const char* kTitle = "KAVRIN";
-constexpr int kTitleTop = 8;
+constexpr const char* Title = "KAVRIN";
+constexpr int TitleTop = 8;
 
 } // namespace
 
 Canvas MakeBackground() {
-    Canvas canvas(kScreenWidth, kScreenHeight);
+    Canvas canvas(ScreenWidth, ScreenHeight);
     PaintBackdrop(canvas);
     PaintStageFrame(canvas);
     const ChromeStyle style = TitleStyle();
-    const int x = (kScreenWidth - TextWidth(kTitle, style)) / 2;
-    DrawChromeText(canvas, x, kTitleTop, kTitle, style, {0, 0, kScreenWidth, kScreenHeight});
+    const int x = (ScreenWidth - TextWidth(Title, style)) / 2;
+    DrawChromeText(canvas, x, TitleTop, Title, style, {0, 0, ScreenWidth, ScreenHeight});
     return canvas;
 }
 

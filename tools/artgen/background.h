@@ -5,8 +5,8 @@
 
 namespace artgen {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
+constexpr int ScreenWidth = 640;
+constexpr int ScreenHeight = 480;
 
 Canvas MakeBackground();
 

@@ -7,11 +7,11 @@ namespace artgen {
 
 namespace {
 
-constexpr Colour kBody{235, 40, 150};
-constexpr Colour kRimLight{90, 220, 255};
-constexpr Colour kWhite{255, 255, 255};
-constexpr int kSubsamples = 4;
-constexpr float kDrawnCoverage = 0.5f; // softer edges would show as dark fringes under the key
+constexpr Colour Body{235, 40, 150};
+constexpr Colour RimLight{90, 220, 255};
+constexpr Colour White{255, 255, 255};
+constexpr int Subsamples = 4;
+constexpr float DrawnCoverage = 0.5f; // softer edges would show as dark fringes under the key
 
 struct Vec3 {
     float x, y, z;
@@ -34,9 +34,9 @@ Colour LitSurface(Vec3 normal) {
     const Vec3 halfway = Normalised({light.x, light.y, light.z + 1.0f});
     const float specular = std::pow(std::max(0.0f, Dot(normal, halfway)), 40.0f);
     const float rim = std::pow(1.0f - normal.z, 2.0f) * std::max(0.0f, Dot(normal, rimDirection));
-    Colour colour = Scale(kBody, 0.22f + 0.85f * diffuse);
-    colour = Add(colour, Scale(kRimLight, 0.9f * rim));
-    return Mix(colour, kWhite, std::min(1.0f, specular * 1.1f));
+    Colour colour = Scale(Body, 0.22f + 0.85f * diffuse);
+    colour = Add(colour, Scale(RimLight, 0.9f * rim));
+    return Mix(colour, White, std::min(1.0f, specular * 1.1f));
 }
 
 } // namespace
@@ -44,14 +44,14 @@ Colour LitSurface(Vec3 normal) {
 SphereSample ShadeSphere(float x, float y, float diameter) {
     const float radius = diameter / 2;
     int inside = 0;
-    for (int sy = 0; sy < kSubsamples; ++sy) {
-        for (int sx = 0; sx < kSubsamples; ++sx) {
-            float dx = x + (sx + 0.5f) / kSubsamples - radius;
-            float dy = y + (sy + 0.5f) / kSubsamples - radius;
+    for (int sy = 0; sy < Subsamples; ++sy) {
+        for (int sx = 0; sx < Subsamples; ++sx) {
+            float dx = x + (sx + 0.5f) / Subsamples - radius;
+            float dy = y + (sy + 0.5f) / Subsamples - radius;
             inside += dx * dx + dy * dy <= radius * radius;
         }
     }
-    const float coverage = static_cast<float>(inside) / (kSubsamples * kSubsamples);
+    const float coverage = static_cast<float>(inside) / (Subsamples * Subsamples);
     // The pixel's centre, pulled inside the disc so edge pixels get the rim's colour.
     float nx = (x + 0.5f - radius) / radius;
     float ny = (y + 0.5f - radius) / radius;
@@ -65,12 +65,12 @@ SphereSample ShadeSphere(float x, float y, float diameter) {
 }
 
 Canvas MakeBall() {
-    Canvas ball(kBallSize, kBallSize);
-    for (int y = 0; y < kBallSize; ++y) {
-        for (int x = 0; x < kBallSize; ++x) {
+    Canvas ball(BallSize, BallSize);
+    for (int y = 0; y < BallSize; ++y) {
+        for (int x = 0; x < BallSize; ++x) {
             SphereSample sample =
-                ShadeSphere(static_cast<float>(x), static_cast<float>(y), kBallSize);
-            if (sample.coverage >= kDrawnCoverage)
+                ShadeSphere(static_cast<float>(x), static_cast<float>(y), BallSize);
+            if (sample.coverage >= DrawnCoverage)
                 ball.At(x, y) = sample.colour;
         }
     }

@@ -5,7 +5,7 @@
 
 namespace artgen {
 
-constexpr int kBallSize = 24;
+constexpr int BallSize = 24;
 
 struct SphereSample {
     float coverage; // 0 outside the disc, 1 inside

@@ -4,16 +4,16 @@ namespace artgen {
 
 namespace {
 
-constexpr uint32_t kFileHeaderSize = 14;
-constexpr uint32_t kInfoHeaderSize = 40;
-constexpr uint32_t kColourTableSize = 256 * 4;
-constexpr uint32_t kPixelsPerMetre = 2835; // 72 dots per inch
+constexpr uint32_t FileHeaderSize = 14;
+constexpr uint32_t InfoHeaderSize = 40;
+constexpr uint32_t ColourTableSize = 256 * 4;
+constexpr uint32_t PixelsPerMetre = 2835; // 72 dots per inch
 
 } // namespace
 
 Bytes EncodeBmp(const IndexedImage& image) {
     const uint32_t stride = (static_cast<uint32_t>(image.width) + 3) & ~3u;
-    const uint32_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + kColourTableSize;
+    const uint32_t pixelOffset = FileHeaderSize + InfoHeaderSize + ColourTableSize;
     const uint32_t pixelBytes = stride * static_cast<uint32_t>(image.height);
 
     Bytes out;
@@ -24,15 +24,15 @@ Bytes EncodeBmp(const IndexedImage& image) {
     PutU32(out, 0); // reserved
     PutU32(out, pixelOffset);
 
-    PutU32(out, kInfoHeaderSize);
+    PutU32(out, InfoHeaderSize);
     PutU32(out, static_cast<uint32_t>(image.width));
     PutU32(out, static_cast<uint32_t>(image.height)); // positive: bottom row first
     PutU16(out, 1);                                   // planes
     PutU16(out, 8);                                   // bits per pixel
     PutU32(out, 0);                                   // uncompressed
     PutU32(out, pixelBytes);
-    PutU32(out, kPixelsPerMetre);
-    PutU32(out, kPixelsPerMetre);
+    PutU32(out, PixelsPerMetre);
+    PutU32(out, PixelsPerMetre);
     PutU32(out, 256); // colours used
     PutU32(out, 0);   // all important
 

@@ -31,6 +31,6 @@ bool ConvertsToKey(Rgb8 colour) {
 }
 
 Canvas::Canvas(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height) {}
+    : width(width), height(height), pixels(static_cast<size_t>(width) * height) {}
 
 } // namespace artgen

@@ -33,16 +33,16 @@ struct Rect {
 class Canvas {
   public:
     Canvas(int width, int height);
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
-    Colour& At(int x, int y) { return pixels_[static_cast<size_t>(y) * width_ + x]; }
-    const Colour& At(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+    int Width() const { return width; }
+    int Height() const { return height; }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    Colour& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+    const Colour& At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 
   private:
-    int width_;
-    int height_;
-    std::vector<Colour> pixels_;
+    int width;
+    int height;
+    std::vector<Colour> pixels;
 };
 
 } // namespace artgen

@@ -8,7 +8,7 @@ namespace artgen {
 
 namespace {
 
-constexpr int kSpaceColumns = 3; // in pattern columns
+constexpr int SpaceColumns = 3; // in pattern columns
 
 GlyphGrid GridOf(char c, const ChromeStyle& style) {
     GlyphGrid grid(PatternFor(static_cast<unsigned char>(c)), style.smoothingPasses);
@@ -19,7 +19,7 @@ GlyphGrid GridOf(char c, const ChromeStyle& style) {
 
 int AdvanceOf(const GlyphGrid& grid, const ChromeStyle& style) {
     const int inkColumns = grid.LastInkColumn() - grid.FirstInkColumn() + 1;
-    const int columns = inkColumns > 0 ? inkColumns : kSpaceColumns << style.smoothingPasses;
+    const int columns = inkColumns > 0 ? inkColumns : SpaceColumns << style.smoothingPasses;
     return columns * style.columnWidth + style.letterGap;
 }
 
@@ -27,14 +27,14 @@ int AdvanceOf(const GlyphGrid& grid, const ChromeStyle& style) {
 class Layers {
   public:
     explicit Layers(Rect clip)
-        : clip_(clip), width_(clip.right - clip.left),
-          ink_(static_cast<size_t>(width_) * (clip.bottom - clip.top), 0) {}
+        : clip(clip), width(clip.right - clip.left),
+          ink(static_cast<size_t>(width) * (clip.bottom - clip.top), 0) {}
 
     void SetInk(int x, int y) {
         if (Inside(x, y))
-            ink_[Index(x, y)] = 1;
+            ink[Index(x, y)] = 1;
     }
-    bool Ink(int x, int y) const { return Inside(x, y) && ink_[Index(x, y)]; }
+    bool Ink(int x, int y) const { return Inside(x, y) && ink[Index(x, y)]; }
     bool Outline(int x, int y) const {
         if (Ink(x, y))
             return false;
@@ -47,15 +47,15 @@ class Layers {
 
   private:
     bool Inside(int x, int y) const {
-        return x >= clip_.left && y >= clip_.top && x < clip_.right && y < clip_.bottom;
+        return x >= clip.left && y >= clip.top && x < clip.right && y < clip.bottom;
     }
     size_t Index(int x, int y) const {
-        return static_cast<size_t>(y - clip_.top) * width_ + (x - clip_.left);
+        return static_cast<size_t>(y - clip.top) * width + (x - clip.left);
     }
 
-    Rect clip_;
-    int width_;
-    std::vector<uint8_t> ink_;
+    Rect clip;
+    int width;
+    std::vector<uint8_t> ink;
 };
 
 void StampGlyph(Layers& layers, int x, int y, const GlyphGrid& grid, const ChromeStyle& style) {
@@ -71,7 +71,7 @@ void StampGlyph(Layers& layers, int x, int y, const GlyphGrid& grid, const Chrom
 
 Colour FaceColour(const Layers& layers, int x, int y, int top, const ChromeStyle& style) {
     const float capitalHeight =
-        static_cast<float>((kCapitalRows << style.smoothingPasses) * style.rowHeight);
+        static_cast<float>((CapitalRows << style.smoothingPasses) * style.rowHeight);
     Colour face = SampleGradient(style.face, (static_cast<float>(y - top) + 0.5f) / capitalHeight);
     if (!layers.Ink(x, y - 1))
         face = Mix(face, Colour{255, 255, 255}, 0.4f); // light falls from above

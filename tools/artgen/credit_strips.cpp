@@ -23,9 +23,9 @@ Canvas MakeCreditStrip(const CreditStrip& strip) {
         throw std::runtime_error("credit text (" + std::to_string(width) +
                                  " px) too wide for strip " + std::to_string(strip.resource) +
                                  ": " + strip.text);
-    Canvas canvas(strip.width, kStripHeight);
+    Canvas canvas(strip.width, StripHeight);
     DrawChromeText(canvas, (strip.width - width) / 2, 1, strip.text, style,
-                   {0, 0, strip.width, kStripHeight});
+                   {0, 0, strip.width, StripHeight});
     return canvas;
 }
 

@@ -8,7 +8,7 @@
 
 namespace artgen {
 
-constexpr int kStripHeight = 18;
+constexpr int StripHeight = 18;
 
 struct CreditStrip {
     int resource; // bitmap number

@@ -8,15 +8,15 @@
 namespace artgen {
 
 Canvas MakeFontAtlas() {
-    Canvas atlas(kAtlasWidth, kAtlasHeight);
+    Canvas atlas(AtlasWidth, AtlasHeight);
     const ChromeStyle style = LetterStyle();
-    for (int code = kFirstCode; code <= kLastCode; ++code) {
-        const int k = code - kFirstCode;
-        const int cellX = 1 + kCellPitch * (k % kAtlasColumns);
-        const int cellY = 1 + kCellPitch * (k / kAtlasColumns);
+    for (int code = FirstCode; code <= LastCode; ++code) {
+        const int k = code - FirstCode;
+        const int cellX = 1 + CellPitch * (k % AtlasColumns);
+        const int cellY = 1 + CellPitch * (k / AtlasColumns);
         const std::string letter(1, static_cast<char>(code));
-        const int x = cellX + (kVisibleGlyphSize - TextWidth(letter, style)) / 2;
-        const Rect visible{cellX, cellY, cellX + kVisibleGlyphSize, cellY + kVisibleGlyphSize};
+        const int x = cellX + (VisibleGlyphSize - TextWidth(letter, style)) / 2;
+        const Rect visible{cellX, cellY, cellX + VisibleGlyphSize, cellY + VisibleGlyphSize};
         DrawChromeText(atlas, x, cellY + 1, letter, style, visible);
     }
     return atlas;

@@ -5,11 +5,11 @@
 
 namespace artgen {
 
-constexpr int kAtlasWidth = 320;
-constexpr int kAtlasHeight = 200;
-constexpr int kAtlasColumns = 16;
-constexpr int kCellPitch = 19;
-constexpr int kVisibleGlyphSize = 17; // the scroller copies only this much of each cell
+constexpr int AtlasWidth = 320;
+constexpr int AtlasHeight = 200;
+constexpr int AtlasColumns = 16;
+constexpr int CellPitch = 19;
+constexpr int VisibleGlyphSize = 17; // the scroller copies only this much of each cell
 
 Canvas MakeFontAtlas();
 

@@ -3,54 +3,54 @@
 namespace artgen {
 
 GlyphGrid::GlyphGrid(const GlyphPattern& pattern, int smoothingPasses)
-    : columns_(kPatternColumns), rows_(kPatternRows) {
-    for (int row = 0; row < rows_; ++row)
-        for (int column = 0; column < columns_; ++column)
-            cells_.push_back(pattern.Ink(column, row));
+    : columns(PatternColumns), rows(PatternRows) {
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            cells.push_back(pattern.Ink(column, row));
     for (int pass = 0; pass < smoothingPasses; ++pass)
         Smooth();
 }
 
 bool GlyphGrid::Ink(int column, int row) const {
-    if (column < 0 || row < 0 || column >= columns_ || row >= rows_)
+    if (column < 0 || row < 0 || column >= columns || row >= rows)
         return false;
-    return cells_[static_cast<size_t>(row) * columns_ + column];
+    return cells[static_cast<size_t>(row) * columns + column];
 }
 
 int GlyphGrid::FirstInkColumn() const {
-    for (int column = 0; column < columns_; ++column)
-        for (int row = 0; row < rows_; ++row)
+    for (int column = 0; column < columns; ++column)
+        for (int row = 0; row < rows; ++row)
             if (Ink(column, row))
                 return column;
-    return columns_;
+    return columns;
 }
 
 int GlyphGrid::LastInkColumn() const {
-    for (int column = columns_ - 1; column >= 0; --column)
-        for (int row = 0; row < rows_; ++row)
+    for (int column = columns - 1; column >= 0; --column)
+        for (int row = 0; row < rows; ++row)
             if (Ink(column, row))
                 return column;
     return -1;
 }
 
 void GlyphGrid::Embolden() {
-    std::vector<bool> bold(static_cast<size_t>(columns_ + 1) * rows_);
-    for (int row = 0; row < rows_; ++row)
-        for (int column = 0; column <= columns_; ++column)
-            bold[static_cast<size_t>(row) * (columns_ + 1) + column] =
+    std::vector<bool> bold(static_cast<size_t>(columns + 1) * rows);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column <= columns; ++column)
+            bold[static_cast<size_t>(row) * (columns + 1) + column] =
                 Ink(column, row) || Ink(column - 1, row);
-    cells_ = std::move(bold);
-    ++columns_;
+    cells = std::move(bold);
+    ++columns;
 }
 
 void GlyphGrid::Smooth() {
-    std::vector<bool> doubled(cells_.size() * 4);
-    const int width = columns_ * 2;
+    std::vector<bool> doubled(cells.size() * 4);
+    const int width = columns * 2;
     auto set = [&](int column, int row, bool ink) {
         doubled[static_cast<size_t>(row) * width + column] = ink;
     };
-    for (int row = 0; row < rows_; ++row) {
-        for (int column = 0; column < columns_; ++column) {
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
             const bool centre = Ink(column, row);
             const bool up = Ink(column, row - 1), down = Ink(column, row + 1);
             const bool left = Ink(column - 1, row), right = Ink(column + 1, row);
@@ -63,9 +63,9 @@ void GlyphGrid::Smooth() {
                 right == down && right != up && down != left ? down : centre);
         }
     }
-    cells_ = std::move(doubled);
-    columns_ *= 2;
-    rows_ *= 2;
+    cells = std::move(doubled);
+    columns *= 2;
+    rows *= 2;
 }
 
 } // namespace artgen

@@ -16,8 +16,8 @@ class GlyphGrid {
     // Thickens every stroke by one cell to the right.
     void Embolden();
 
-    int Columns() const { return columns_; }
-    int Rows() const { return rows_; }
+    int Columns() const { return columns; }
+    int Rows() const { return rows; }
     bool Ink(int column, int row) const;
     // Empty glyphs have no ink columns: FirstInkColumn() > LastInkColumn().
     int FirstInkColumn() const;
@@ -26,9 +26,9 @@ class GlyphGrid {
   private:
     void Smooth();
 
-    int columns_;
-    int rows_;
-    std::vector<bool> cells_;
+    int columns;
+    int rows;
+    std::vector<bool> cells;
 };
 
 } // namespace artgen

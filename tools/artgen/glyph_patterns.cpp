@@ -9,7 +9,7 @@ namespace {
 
 // Each pattern lists its rows from the top, separated by spaces; '#' is ink. Missing rows are
 // empty.
-constexpr const char* kPatterns[kLastCode - kFirstCode + 1] = {
+constexpr const char* Patterns[LastCode - FirstCode + 1] = {
     "",                                                // space
     "..#.. ..#.. ..#.. ..#.. ..... ..#.. ..#..",       // !
     ".#.#. .#.#. .#.#.",                               // "
@@ -110,10 +110,10 @@ constexpr const char* kPatterns[kLastCode - kFirstCode + 1] = {
 
 GlyphPattern Parse(const char* text) {
     GlyphPattern pattern;
-    for (int row = 0; row < kPatternRows && *text; ++row) {
-        for (int column = 0; column < kPatternColumns; ++column, ++text) {
+    for (int row = 0; row < PatternRows && *text; ++row) {
+        for (int column = 0; column < PatternColumns; ++column, ++text) {
             if (*text == '#')
-                pattern.rows[row] |= static_cast<uint8_t>(1 << (kPatternColumns - 1 - column));
+                pattern.rows[row] |= static_cast<uint8_t>(1 << (PatternColumns - 1 - column));
         }
         if (*text == ' ')
             ++text;
@@ -121,11 +121,11 @@ GlyphPattern Parse(const char* text) {
     return pattern;
 }
 
-const std::array<GlyphPattern, kLastCode - kFirstCode + 1>& AllPatterns() {
+const std::array<GlyphPattern, LastCode - FirstCode + 1>& AllPatterns() {
     static const auto patterns = [] {
-        std::array<GlyphPattern, kLastCode - kFirstCode + 1> parsed;
+        std::array<GlyphPattern, LastCode - FirstCode + 1> parsed;
         for (size_t i = 0; i < parsed.size(); ++i)
-            parsed[i] = Parse(kPatterns[i]);
+            parsed[i] = Parse(Patterns[i]);
         return parsed;
     }();
     return patterns;
@@ -135,9 +135,9 @@ const std::array<GlyphPattern, kLastCode - kFirstCode + 1>& AllPatterns() {
 
 const GlyphPattern& PatternFor(int code) {
     static const GlyphPattern empty;
-    if (code < kFirstCode || code > kLastCode)
+    if (code < FirstCode || code > LastCode)
         return empty;
-    return AllPatterns()[static_cast<size_t>(code - kFirstCode)];
+    return AllPatterns()[static_cast<size_t>(code - FirstCode)];
 }
 
 } // namespace artgen

@@ -7,18 +7,16 @@
 
 namespace artgen {
 
-constexpr int kPatternColumns = 5;
-constexpr int kPatternRows = 8;
-constexpr int kCapitalRows = 7;
-constexpr int kFirstCode = 32;
-constexpr int kLastCode = 127;
+constexpr int PatternColumns = 5;
+constexpr int PatternRows = 8;
+constexpr int CapitalRows = 7;
+constexpr int FirstCode = 32;
+constexpr int LastCode = 127;
 
 struct GlyphPattern {
-    uint8_t rows[kPatternRows] = {}; // bit 4 is the leftmost column
+    uint8_t rows[PatternRows] = {}; // bit 4 is the leftmost column
 
-    bool Ink(int column, int row) const {
-        return (rows[row] >> (kPatternColumns - 1 - column)) & 1;
-    }
+    bool Ink(int column, int row) const { return (rows[row] >> (PatternColumns - 1 - column)) & 1; }
 };
 
 // Code 127 is drawn as a little ball; codes outside 32-127 come back empty.

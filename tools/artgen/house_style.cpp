@@ -4,8 +4,8 @@ namespace artgen {
 
 namespace {
 
-constexpr Colour kOutline{28, 14, 70};
-constexpr Colour kShadow{14, 8, 40};
+constexpr Colour Outline{28, 14, 70};
+constexpr Colour Shadow{14, 8, 40};
 
 // Sky above a dark horizon, warm metal below: the classic chrome.
 std::vector<GradientStop> ChromeFace() {
@@ -24,8 +24,8 @@ ChromeStyle LetterStyle() {
             .rowHeight = 2,
             .letterGap = 3,
             .face = ChromeFace(),
-            .outline = kOutline,
-            .shadow = kShadow};
+            .outline = Outline,
+            .shadow = Shadow};
 }
 
 ChromeStyle TitleStyle() {
@@ -35,8 +35,8 @@ ChromeStyle TitleStyle() {
             .rowHeight = 3,
             .letterGap = 8,
             .face = ChromeFace(),
-            .outline = kOutline,
-            .shadow = kShadow,
+            .outline = Outline,
+            .shadow = Shadow,
             .dropShadow = true};
 }
 

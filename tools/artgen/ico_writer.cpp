@@ -4,9 +4,9 @@ namespace artgen {
 
 namespace {
 
-constexpr uint32_t kDirectorySize = 6;
-constexpr uint32_t kEntrySize = 16;
-constexpr uint32_t kInfoHeaderSize = 40;
+constexpr uint32_t DirectorySize = 6;
+constexpr uint32_t EntrySize = 16;
+constexpr uint32_t InfoHeaderSize = 40;
 
 uint32_t MaskStride(int size) {
     return ((static_cast<uint32_t>(size) + 31) / 32) * 4;
@@ -14,12 +14,12 @@ uint32_t MaskStride(int size) {
 
 uint32_t ImageBytes(const RgbaImage& image) {
     const uint32_t size = static_cast<uint32_t>(image.size);
-    return kInfoHeaderSize + size * size * 4 + MaskStride(image.size) * size;
+    return InfoHeaderSize + size * size * 4 + MaskStride(image.size) * size;
 }
 
 void PutImage(Bytes& out, const RgbaImage& image) {
     const uint32_t size = static_cast<uint32_t>(image.size);
-    PutU32(out, kInfoHeaderSize);
+    PutU32(out, InfoHeaderSize);
     PutU32(out, size);
     PutU32(out, size * 2); // colour rows and mask rows
     PutU16(out, 1);
@@ -57,7 +57,7 @@ Bytes EncodeIco(const std::vector<RgbaImage>& images) {
     PutU16(out, 0);
     PutU16(out, 1); // icon
     PutU16(out, static_cast<uint32_t>(images.size()));
-    uint32_t offset = kDirectorySize + kEntrySize * static_cast<uint32_t>(images.size());
+    uint32_t offset = DirectorySize + EntrySize * static_cast<uint32_t>(images.size());
     for (const RgbaImage& image : images) {
         PutU8(out, image.size < 256 ? static_cast<uint32_t>(image.size) : 0);
         PutU8(out, image.size < 256 ? static_cast<uint32_t>(image.size) : 0);

@@ -7,7 +7,7 @@ namespace artgen {
 
 namespace {
 
-constexpr int kMaxVisibleColours = 255;
+constexpr int MaxVisibleColours = 255;
 
 uint32_t Pack(Rgb8 c) {
     return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
@@ -134,7 +134,7 @@ IndexedImage Quantize(const Canvas& canvas) {
     std::vector<Box> boxes;
     if (!entries.empty())
         boxes.push_back({0, entries.size()});
-    while (boxes.size() < std::min<size_t>(kMaxVisibleColours, entries.size()) &&
+    while (boxes.size() < std::min<size_t>(MaxVisibleColours, entries.size()) &&
            SplitWorstBox(entries, boxes)) {
     }
 

@@ -9,27 +9,27 @@ namespace artgen {
 
 namespace {
 
-constexpr float kTubeWidth = 7.0f;
-constexpr float kGlowWidth = 16.0f;
-constexpr float kCornerRadius = 12.0f;
-constexpr float kJoinRadius = 14.0f; // rounds the inner corners where the band meets the window
-constexpr Colour kGlow{255, 70, 210};
+constexpr float TubeWidth = 7.0f;
+constexpr float GlowWidth = 16.0f;
+constexpr float CornerRadius = 12.0f;
+constexpr float JoinRadius = 14.0f; // rounds the inner corners where the band meets the window
+constexpr Colour Glow{255, 70, 210};
 
 struct Box {
     float left, top, right, bottom;
 };
 
 // The window leaves a margin around the balls; the band runs off both sides of the screen.
-constexpr Box kWindow{116, 66, 524, 414};
-constexpr Box kBand{-60, 184, 700, 312};
+constexpr Box Window{116, 66, 524, 414};
+constexpr Box Band{-60, 184, 700, 312};
 
 float RoundedBoxDistance(Box box, float x, float y) {
-    const float halfWidth = (box.right - box.left) / 2 - kCornerRadius;
-    const float halfHeight = (box.bottom - box.top) / 2 - kCornerRadius;
+    const float halfWidth = (box.right - box.left) / 2 - CornerRadius;
+    const float halfHeight = (box.bottom - box.top) / 2 - CornerRadius;
     const float qx = std::fabs(x - (box.left + box.right) / 2) - halfWidth;
     const float qy = std::fabs(y - (box.top + box.bottom) / 2) - halfHeight;
     const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
-    return outside + std::min(std::max(qx, qy), 0.0f) - kCornerRadius;
+    return outside + std::min(std::max(qx, qy), 0.0f) - CornerRadius;
 }
 
 float SmoothUnion(float a, float b, float radius) {
@@ -38,7 +38,7 @@ float SmoothUnion(float a, float b, float radius) {
 }
 
 // The tube reflects a soft sky above and the pink floor below.
-const std::vector<GradientStop> kTubeReflection = {
+const std::vector<GradientStop> TubeReflection = {
     {0.0f, {235, 245, 255}},
     {0.45f, {120, 170, 240}},
     {0.6f, {190, 140, 235}},
@@ -50,7 +50,7 @@ Colour TubeColour(float across, float normalX, float normalY) {
     const float nx = normalX * across, ny = normalY * across, nz = height;
     // Reflected view ray: its vertical part picks the colour from the chrome gradient.
     const float reflectedY = 2.0f * nz * ny;
-    Colour colour = SampleGradient(kTubeReflection, 0.5f + 0.55f * reflectedY);
+    Colour colour = SampleGradient(TubeReflection, 0.5f + 0.55f * reflectedY);
     const float lx = -0.45f, ly = -0.6f, lz = 0.66f;
     const float diffuse = std::max(0.0f, nx * lx + ny * ly + nz * lz);
     colour = Scale(colour, 0.45f + 0.6f * diffuse);
@@ -59,9 +59,9 @@ Colour TubeColour(float across, float normalX, float normalY) {
 }
 
 void Gradient(float x, float y, float* gx, float* gy) {
-    constexpr float step = 0.5f;
-    *gx = StageDistance(x + step, y) - StageDistance(x - step, y);
-    *gy = StageDistance(x, y + step) - StageDistance(x, y - step);
+    constexpr float Step = 0.5f;
+    *gx = StageDistance(x + Step, y) - StageDistance(x - Step, y);
+    *gy = StageDistance(x, y + Step) - StageDistance(x, y - Step);
     const float length = std::hypot(*gx, *gy);
     if (length > 0) {
         *gx /= length;
@@ -71,21 +71,21 @@ void Gradient(float x, float y, float* gx, float* gy) {
 
 Colour FramePixel(Colour backdrop, float x, float y) {
     const float distance = StageDistance(x, y);
-    if (distance > kTubeWidth) {
-        const float fade = 1.0f - (distance - kTubeWidth) / kGlowWidth;
-        return fade > 0 ? Add(backdrop, Scale(kGlow, 0.35f * fade * fade)) : backdrop;
+    if (distance > TubeWidth) {
+        const float fade = 1.0f - (distance - TubeWidth) / GlowWidth;
+        return fade > 0 ? Add(backdrop, Scale(Glow, 0.35f * fade * fade)) : backdrop;
     }
     float gx = 0, gy = 0;
     Gradient(x, y, &gx, &gy);
-    const float across = (distance - kTubeWidth / 2) / (kTubeWidth / 2);
+    const float across = (distance - TubeWidth / 2) / (TubeWidth / 2);
     return TubeColour(std::clamp(across, -1.0f, 1.0f), gx, gy);
 }
 
 } // namespace
 
 float StageDistance(float x, float y) {
-    return SmoothUnion(RoundedBoxDistance(kWindow, x, y), RoundedBoxDistance(kBand, x, y),
-                       kJoinRadius);
+    return SmoothUnion(RoundedBoxDistance(Window, x, y), RoundedBoxDistance(Band, x, y),
+                       JoinRadius);
 }
 
 void PaintStageFrame(Canvas& canvas) {

@@ -9,8 +9,8 @@ namespace artgen {
 
 // Where the balls are ever drawn (24 × 24 sprites with top-left corners in x 128-488, y 78-378)
 // and where the scroller's letters ride (tops in y 196-284, 17 pixels high).
-constexpr Rect kBallArea{128, 78, 512, 402};
-constexpr Rect kScrollerBand{0, 196, 640, 301};
+constexpr Rect BallArea{128, 78, 512, 402};
+constexpr Rect ScrollerBand{0, 196, 640, 301};
 
 // Signed distance in pixels from (x, y) to the stage's edge: negative inside.
 float StageDistance(float x, float y);

@@ -7,7 +7,7 @@
 #include <cstring>
 
 const char* const RecordUsage =
-    "usage: intro-record [--frames N | --seconds S | --cycle] [--png DIR [--every K] [--from F]]\n"
+    "Usage: intro-record [--frames N | --seconds S | --cycle] [--png DIR [--every K] [--from F]]\n"
     "                    [--y4m FILE] [--wav FILE] [--mp4 FILE | --webm FILE]\n"
     "\n"
     "Runs the intro without a window on a virtual clock and writes what it shows and plays.\n"
@@ -88,15 +88,13 @@ bool ParseSeconds(const char* text, int& frames, std::string& error) {
     return false;
 }
 
-// What getopt_long could not take, in the words of the other messages.
-std::string Mistake(int argc, char** argv) {
-    std::string given = optind - 1 < argc ? argv[optind - 1] : "";
-    for (const option& known : longOptions)
-        if (known.name != nullptr && given == std::string("--") + known.name)
-            return "option " + given + " needs a value";
-    if (given.rfind("--", 0) != 0 && optopt != 0)
-        return std::string("unknown option '-") + static_cast<char>(optopt) + "' (see --help)";
-    return "unknown option '" + given.substr(0, given.find('=')) + "' (see --help)";
+// The option getopt_long stopped at, as it was typed: the whole argument for a long one, "-x" for
+// a short one.
+std::string Offending(char** argv) {
+    std::string given = argv[optind - 1];
+    if (given.rfind("--", 0) == 0)
+        return given;
+    return std::string("-") + static_cast<char>(optopt);
 }
 
 // The mistakes that would run the intro and write nothing, or not what was asked.
@@ -123,14 +121,13 @@ bool CheckCombination(const RecordOptions& options, int lengths, bool pngOnlyOpt
 
 } // namespace
 
-
 bool ParseRecordOptions(int argc, char** argv, RecordOptions& options, std::string& error) {
     int lengths = 0;
     bool pngOnlyOptions = false;
-    opterr = 0; // the messages are ours, in one line
-    optind = 1;
+    optind = 0; // a fresh scan, for every call
+    opterr = 0; // its mistakes are told here, in one line
     int id;
-    while ((id = getopt_long(argc, argv, "h", longOptions, nullptr)) != -1) {
+    while ((id = getopt_long(argc, argv, ":h", longOptions, nullptr)) != -1) {
         bool parsed = true;
         switch (id) {
         case Frames:
@@ -174,8 +171,11 @@ bool ParseRecordOptions(int argc, char** argv, RecordOptions& options, std::stri
         case Help:
             options.help = true;
             break;
+        case ':':
+            error = "option '" + Offending(argv) + "' needs a value";
+            return false;
         default:
-            error = Mistake(argc, argv);
+            error = "unknown option '" + Offending(argv) + "' (see --help)";
             return false;
         }
         if (!parsed)

@@ -16,7 +16,7 @@ struct ChordSpelling {
     bool minor;
 };
 
-constexpr ChordSpelling kChords[] = {
+constexpr ChordSpelling Chords[] = {
     {"Am", {"A-3", "C-4", "E-4"}, "A-1", {"A-4", "C-5", "E-5", "A-5"}, true},
     {"F", {"A-3", "C-4", "F-4"}, "F-1", {"F-4", "A-4", "C-5", "F-5"}, false},
     {"C", {"G-3", "C-4", "E-4"}, "C-2", {"C-5", "E-5", "G-5", "C-6"}, false},
@@ -29,7 +29,7 @@ constexpr ChordSpelling kChords[] = {
 } // namespace
 
 Chord ChordNamed(std::string_view name) {
-    for (const ChordSpelling& spelling : kChords) {
+    for (const ChordSpelling& spelling : Chords) {
         if (spelling.name != name)
             continue;
         Chord chord{};

@@ -22,7 +22,7 @@ XmSample MakeSample(const char* name, const Wave& wave, int bits) {
     return sample;
 }
 
-enum LoopType : uint8_t { kForwardLoop = 1, kPingPongLoop = 2 };
+enum LoopType : uint8_t { ForwardLoop = 1, PingPongLoop = 2 };
 
 void SetLoop(XmSample& sample, LoopType type, uint32_t start, uint32_t length) {
     if (start + length > sample.data.size())
@@ -74,7 +74,7 @@ XmInstrument Kick() {
     for (size_t n = 0; n < wave.size(); ++n) {
         const double t = Seconds(n, rate);
         const double hz = 48 + 122 * std::exp(-t / 0.032);
-        phase += 2 * kPi * hz / rate;
+        phase += 2 * Pi * hz / rate;
         const double body = std::sin(phase) * std::exp(-t / 0.30) * std::min(1.0, t / 0.0015);
         const double click = noise.Next() * std::exp(-t / 0.0025) * 0.35;
         wave[n] = std::tanh(1.6 * (body + click));
@@ -96,8 +96,8 @@ XmInstrument Snare() {
     Wave wave(wires.size());
     for (size_t n = 0; n < wave.size(); ++n) {
         const double t = Seconds(n, rate);
-        const double shell = 0.7 * std::sin(2 * kPi * 185 * t) * std::exp(-t / 0.045) +
-                             0.35 * std::sin(2 * kPi * 330 * t) * std::exp(-t / 0.025);
+        const double shell = 0.7 * std::sin(2 * Pi * 185 * t) * std::exp(-t / 0.045) +
+                             0.35 * std::sin(2 * Pi * 330 * t) * std::exp(-t / 0.025);
         wave[n] = shell + 0.55 * wires[n] * std::exp(-t / 0.10);
     }
     Normalize(wave, 0.95);
@@ -108,14 +108,14 @@ XmInstrument Snare() {
 
 // Noise and a cluster of square waves, high-passed; the decay tells closed from open.
 Wave HatWave(double rate, double seconds, double decay, uint32_t seed) {
-    static const double kMetal[] = {205.3, 304.4, 369.6, 522.7, 540.0, 800.0};
+    static const double Metal[] = {205.3, 304.4, 369.6, 522.7, 540.0, 800.0};
     Wave wave(static_cast<size_t>(seconds * rate));
     Noise noise(seed);
     for (size_t n = 0; n < wave.size(); ++n) {
         const double t = Seconds(n, rate);
         double metal = 0;
-        for (double hz : kMetal)
-            metal += std::sin(2 * kPi * hz * 2.3 * t) >= 0 ? 1 : -1;
+        for (double hz : Metal)
+            metal += std::sin(2 * Pi * hz * 2.3 * t) >= 0 ? 1 : -1;
         wave[n] = (0.6 * noise.Next() + 0.1 * metal) * std::exp(-t / decay);
     }
     HighPass(wave, 2);
@@ -147,7 +147,7 @@ XmInstrument Bass() {
     Wave wave(static_cast<size_t>(period * (attackCycles + 1)));
     std::vector<Partial> partials;
     for (int k = 1; k * rate / period < 9000; ++k)
-        partials.push_back({k, (k == 1 ? 1.6 : 1.0) / k, kPi / 2});
+        partials.push_back({k, (k == 1 ? 1.6 : 1.0) / k, Pi / 2});
     const double settle = Seconds(period * attackCycles, rate);
     AddPartials(wave, period, partials, [&](size_t p, size_t n) {
         const double t = std::min(Seconds(n, rate), settle);
@@ -156,7 +156,7 @@ XmInstrument Bass() {
     });
     Normalize(wave, 0.95);
     XmSample sample = MakeSample("saw bass", wave, 16);
-    SetLoop(sample, kForwardLoop, period * attackCycles, period);
+    SetLoop(sample, ForwardLoop, period * attackCycles, period);
     TuneSample(sample, rate, rate / period);
     XmInstrument instrument = SingleSampleInstrument("Bass", sample);
     instrument.volumeEnvelope = Envelope({{0, 64}, {6, 54}, {30, 44}, {40, 0}}, 2, -1, -1);
@@ -187,7 +187,7 @@ XmSample PadSample(const char* name) {
     Wave wave =
         DetunedSaws(rate, halfPeriod, {{159, 0.8}, {160, 1.0}, {161, 0.8}, {80, 0.45}}, 2200, 23);
     XmSample sample = MakeSample(name, wave, 16);
-    SetLoop(sample, kPingPongLoop, 0, halfPeriod);
+    SetLoop(sample, PingPongLoop, 0, halfPeriod);
     TuneSample(sample, rate, 160 * rate / (2.0 * halfPeriod));
     return sample;
 }
@@ -225,14 +225,14 @@ XmInstrument Lead() {
     for (Pulse pulse : {Pulse{100, 0.25, 1.0}, Pulse{101, 0.40, 0.6}})
         for (int h = 1; h * pulse.cycles * rate / period < 9000; ++h)
             partials.push_back(
-                {h * pulse.cycles, pulse.weight * std::sin(kPi * h * pulse.duty) / h, -kPi / 2});
+                {h * pulse.cycles, pulse.weight * std::sin(Pi * h * pulse.duty) / h, -Pi / 2});
     Wave wave(period);
     AddPartials(wave, period, partials, [&](size_t p, size_t) {
         return LowPassGain(partials[p].cycles * rate / period, 3500, 0.8);
     });
     Normalize(wave, 0.9);
     XmSample sample = MakeSample("pulse lead", wave, 16);
-    SetLoop(sample, kForwardLoop, 0, period);
+    SetLoop(sample, ForwardLoop, 0, period);
     TuneSample(sample, rate, 100 * rate / period);
     XmInstrument instrument = SingleSampleInstrument("Lead", sample);
     instrument.volumeEnvelope = Envelope({{0, 0}, {2, 64}, {12, 50}, {30, 0}}, 2, -1, -1);
@@ -250,9 +250,9 @@ XmInstrument Bell() {
     for (size_t n = 0; n < wave.size(); ++n) {
         const double t = Seconds(n, rate);
         const double index = 2.4 * std::exp(-t / 0.35) + 0.3;
-        const double modulator = std::sin(2 * kPi * carrier * 3.5 * t);
-        const double tone = std::sin(2 * kPi * carrier * t + index * modulator) +
-                            0.3 * std::sin(2 * kPi * carrier * 2.76 * t) * std::exp(-t / 0.2);
+        const double modulator = std::sin(2 * Pi * carrier * 3.5 * t);
+        const double tone = std::sin(2 * Pi * carrier * t + index * modulator) +
+                            0.3 * std::sin(2 * Pi * carrier * 2.76 * t) * std::exp(-t / 0.2);
         wave[n] = tone * std::exp(-t / 0.55) * std::min(1.0, t / 0.002);
     }
     Normalize(wave, 0.9);
@@ -283,7 +283,7 @@ XmInstrument Pluck() {
     });
     Normalize(wave, 0.9);
     XmSample sample = MakeSample("pluck", wave, 8);
-    SetLoop(sample, kPingPongLoop, period * brightCycles, period / 2);
+    SetLoop(sample, PingPongLoop, period * brightCycles, period / 2);
     TuneSample(sample, rate, rate / period);
     XmInstrument instrument = SingleSampleInstrument("Pluck", sample);
     instrument.volumeEnvelope = Envelope({{0, 64}, {3, 44}, {18, 20}, {40, 0}}, -1, -1, -1);
@@ -297,12 +297,12 @@ XmInstrument Zap() {
     const int period = 64;
     Wave wave(period);
     for (int n = 0; n < period; ++n) {
-        const double angle = 2 * kPi * n / period;
+        const double angle = 2 * Pi * n / period;
         wave[n] = std::sin(angle) + 0.2 * std::sin(2 * angle);
     }
     Normalize(wave, 0.9);
     XmSample sample = MakeSample("sine", wave, 8);
-    SetLoop(sample, kForwardLoop, 0, period);
+    SetLoop(sample, ForwardLoop, 0, period);
     TuneSample(sample, rate, rate / period);
     XmInstrument instrument = SingleSampleInstrument("Zap", sample);
     instrument.fadeout = 0x200;

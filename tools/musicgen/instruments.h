@@ -11,16 +11,16 @@ using xmwriter::XmInstrument;
 
 // Instrument numbers as the patterns use them (1-based).
 enum InstrumentNumber : uint8_t {
-    kKick = 1,
-    kSnare,
-    kHats, // closed below C-5, open from C-5 up
-    kBass,
-    kPad,
-    kLead,
-    kBell,
-    kPluck,
-    kZap,
-    kGate,
+    KickInstrument = 1,
+    SnareInstrument,
+    HatsInstrument, // closed below C-5, open from C-5 up
+    BassInstrument,
+    PadInstrument,
+    LeadInstrument,
+    BellInstrument,
+    PluckInstrument,
+    ZapInstrument,
+    GateInstrument,
 };
 
 std::vector<XmInstrument> BuildInstruments();

@@ -7,41 +7,41 @@
 namespace musicgen {
 namespace {
 
-const uint8_t kDrumNote = NoteNumber("C-4");
-const uint8_t kOpenHatNote = NoteNumber("C-5");
-const uint8_t kZapNote = NoteNumber("C-4");
-const uint8_t kRiserNote = NoteNumber("C-3");
+const uint8_t DrumNote = NoteNumber("C-4");
+const uint8_t OpenHatNote = NoteNumber("C-5");
+const uint8_t ZapNote = NoteNumber("C-4");
+const uint8_t RiserNote = NoteNumber("C-3");
 
 Chord ChordAt(const Section& section, int row) {
-    return ChordNamed(section.chords[row / kRowsPerBar]);
+    return ChordNamed(section.chords[row / RowsPerBar]);
 }
 
 int Bars(const Section& section) {
-    return (section.rows + kRowsPerBar - 1) / kRowsPerBar;
+    return (section.rows + RowsPerBar - 1) / RowsPerBar;
 }
 
 // A part that rests releases whatever its channel still holds from the previous section.
 void Release(PatternBuilder& pattern, int channel) {
-    pattern.Note(0, channel, kKeyOffNote, 0);
+    pattern.Note(0, channel, KeyOffNote, 0);
 }
 
 // --- drums ---
 
 void Kick(PatternBuilder& pattern, int row, int volume) {
-    pattern.Note(row, kKickChannel, kDrumNote, kKick, VolumeSet(volume));
+    pattern.Note(row, KickChannel, DrumNote, KickInstrument, VolumeSet(volume));
 }
 
 void Snare(PatternBuilder& pattern, int row, int volume) {
-    pattern.Note(row, kSnareChannel, kDrumNote, kSnare, VolumeSet(volume));
+    pattern.Note(row, SnareChannel, DrumNote, SnareInstrument, VolumeSet(volume));
 }
 
 void ClosedHat(PatternBuilder& pattern, int row, int volume) {
-    pattern.Note(row, kHatChannel, kDrumNote, kHats);
-    pattern.Effect(row, kHatChannel, kSetVolume, volume);
+    pattern.Note(row, HatChannel, DrumNote, HatsInstrument);
+    pattern.Effect(row, HatChannel, SetVolume, volume);
 }
 
 void OpenHat(PatternBuilder& pattern, int row, int volume) {
-    pattern.Note(row, kHatChannel, kOpenHatNote, kHats, VolumeSet(volume));
+    pattern.Note(row, HatChannel, OpenHatNote, HatsInstrument, VolumeSet(volume));
 }
 
 void EighthHats(PatternBuilder& pattern, int from, int to) {
@@ -62,7 +62,7 @@ void GrooveHats(PatternBuilder& pattern, int from, int to) {
 void SnareRoll(PatternBuilder& pattern, int from, int to, int volume) {
     for (int row = from; row < to; ++row) {
         Snare(pattern, row, volume + 3 * (row - from));
-        pattern.Effect(row, kSnareChannel, kMultiRetrig, row == from ? 0x93 : 0x00);
+        pattern.Effect(row, SnareChannel, MultiRetrig, row == from ? 0x93 : 0x00);
     }
 }
 
@@ -103,18 +103,18 @@ void BuildKit(PatternBuilder& pattern, const Section& section) {
 // --- bass ---
 
 void BassNote(PatternBuilder& pattern, int row, uint8_t note, int volume) {
-    pattern.Note(row, kBassChannel, note, kBass, VolumeSet(volume));
+    pattern.Note(row, BassChannel, note, BassInstrument, VolumeSet(volume));
 }
 
 // One note per bar that glides into the next chord's root.
 void GlidingBass(PatternBuilder& pattern, const Section& section) {
     BassNote(pattern, 0, ChordAt(section, 0).bass, 0x30);
     for (int bar = 0; bar + 1 < Bars(section); ++bar) {
-        const int glide = bar * kRowsPerBar + 12;
-        pattern.Note(glide, kBassChannel, ChordNamed(section.chords[bar + 1]).bass, 0);
-        pattern.Effect(glide, kBassChannel, kTonePorta, 0x08);
+        const int glide = bar * RowsPerBar + 12;
+        pattern.Note(glide, BassChannel, ChordNamed(section.chords[bar + 1]).bass, 0);
+        pattern.Effect(glide, BassChannel, TonePorta, 0x08);
         for (int row = glide + 1; row < glide + 4; ++row)
-            pattern.At(row, kBassChannel).volume = VolumeColumn(kPortaTo, 0);
+            pattern.At(row, BassChannel).volume = VolumeColumn(PortaTo, 0);
     }
 }
 
@@ -125,42 +125,42 @@ struct BassStep {
 };
 
 // Eighths alternating root and octave.
-constexpr BassStep kDrivingBar[] = {{0, false, 0x32},  {2, true, 0x28},  {4, false, 0x32},
-                                    {6, true, 0x28},   {8, false, 0x32}, {10, true, 0x28},
-                                    {12, false, 0x32}, {14, true, 0x28}};
+constexpr BassStep DrivingBar[] = {{0, false, 0x32},  {2, true, 0x28},  {4, false, 0x32},
+                                   {6, true, 0x28},   {8, false, 0x32}, {10, true, 0x28},
+                                   {12, false, 0x32}, {14, true, 0x28}};
 // Syncopated: octave on the off-beat, root on the sixteenth after it.
-constexpr BassStep kRollingBar[] = {{0, false, 0x32},  {2, true, 0x2C},  {3, false, 0x24},
-                                    {6, true, 0x2C},   {7, false, 0x24}, {10, true, 0x2C},
-                                    {11, false, 0x24}, {14, true, 0x28}};
+constexpr BassStep RollingBar[] = {{0, false, 0x32},  {2, true, 0x2C},  {3, false, 0x24},
+                                   {6, true, 0x2C},   {7, false, 0x24}, {10, true, 0x2C},
+                                   {11, false, 0x24}, {14, true, 0x28}};
 
 // One rhythm in every bar; the last note of a bar is a darker ghost note started further into
 // the sample, and a fill ends the section with a dive.
 template <size_t N>
 void RhythmBass(PatternBuilder& pattern, const Section& section, const BassStep (&bar)[N]) {
     const int diveFrom = section.fill ? section.rows - 4 : section.rows;
-    for (int start = 0; start < diveFrom; start += kRowsPerBar) {
+    for (int start = 0; start < diveFrom; start += RowsPerBar) {
         for (const BassStep& step : bar) {
             const int row = start + step.row;
             if (row >= diveFrom)
                 break;
             BassNote(pattern, row, ChordAt(section, row).bass + (step.octave ? 12 : 0),
                      step.volume);
-            if (step.row == kRowsPerBar - 2)
-                pattern.Effect(row, kBassChannel, kSampleOffset, 0x10);
+            if (step.row == RowsPerBar - 2)
+                pattern.Effect(row, BassChannel, SampleOffset, 0x10);
         }
     }
     if (!section.fill)
         return;
     BassNote(pattern, diveFrom, ChordAt(section, diveFrom).bass + 12, 0x30);
     for (int row = diveFrom; row < section.rows; ++row)
-        pattern.Effect(row, kBassChannel, kPortaDown, row == diveFrom ? 0x10 : 0x00);
+        pattern.Effect(row, BassChannel, PortaDown, row == diveFrom ? 0x10 : 0x00);
 }
 
 // Long notes released before the bar ends.
 void HeldBass(PatternBuilder& pattern, const Section& section) {
     for (int bar = 0; bar < Bars(section); ++bar) {
-        BassNote(pattern, bar * kRowsPerBar, ChordAt(section, bar * kRowsPerBar).bass, 0x2C);
-        pattern.Effect(bar * kRowsPerBar + 12, kBassChannel, kKeyOffEffect, 0);
+        BassNote(pattern, bar * RowsPerBar, ChordAt(section, bar * RowsPerBar).bass, 0x2C);
+        pattern.Effect(bar * RowsPerBar + 12, BassChannel, KeyOffEffect, 0);
     }
 }
 
@@ -176,14 +176,14 @@ void BuildBass(PatternBuilder& pattern, const Section& section) {
 // envelope, so that chord changes do not dip.
 void PadChords(PatternBuilder& pattern, const Section& section, bool swellIn) {
     for (int bar = 0; bar < Bars(section); ++bar) {
-        const int row = bar * kRowsPerBar;
+        const int row = bar * RowsPerBar;
         const Chord chord = ChordAt(section, row);
         for (int voice = 0; voice < 3; ++voice) {
             if (bar > 0 && ChordAt(section, row - 1).pad[voice] == chord.pad[voice])
                 continue;
-            pattern.Note(row, kPadChannel + voice, chord.pad[voice], kPad, VolumeSet(0x16));
+            pattern.Note(row, PadChannel + voice, chord.pad[voice], PadInstrument, VolumeSet(0x16));
             if (bar > 0 || !swellIn)
-                pattern.Effect(row, kPadChannel + voice, kEnvelopePosition, 0x30);
+                pattern.Effect(row, PadChannel + voice, EnvelopePosition, 0x30);
         }
     }
 }
@@ -193,15 +193,15 @@ void TremoloPads(PatternBuilder& pattern, const Section& section) {
     PadChords(pattern, section, false);
     const int last = section.rows - 1;
     for (int voice = 0; voice < 3; ++voice) {
-        const int channel = kPadChannel + voice;
+        const int channel = PadChannel + voice;
         for (int row = 1; row < last; ++row) {
             if (pattern.At(row, channel).note != 0)
                 continue;
-            pattern.Effect(row, channel, kTremolo, row == 1 ? 0x43 : 0x00);
-            if (row >= last - kRowsPerBar && row % 2 == 0)
-                pattern.At(row, channel).volume = VolumeColumn(kVolumeDown, 1);
+            pattern.Effect(row, channel, Tremolo, row == 1 ? 0x43 : 0x00);
+            if (row >= last - RowsPerBar && row % 2 == 0)
+                pattern.At(row, channel).volume = VolumeColumn(VolumeDown, 1);
         }
-        pattern.Effect(last, channel, kKeyOffEffect, 0);
+        pattern.Effect(last, channel, KeyOffEffect, 0);
     }
 }
 
@@ -212,32 +212,33 @@ void ChipArpeggio(PatternBuilder& pattern, const Section& section) {
     for (int row = 0; row < section.rows; ++row) {
         const Chord chord = ChordAt(section, row);
         if (row % 4 == 0)
-            pattern.Note(row, kArpChannel, chord.arp[0], kPluck, VolumeSet(0x18));
+            pattern.Note(row, ArpChannel, chord.arp[0], PluckInstrument, VolumeSet(0x18));
         if (row % 4 == 1)
-            pattern.At(row, kArpChannel).volume = VolumeColumn(kPanningSet, row % 8 == 1 ? 4 : 11);
-        pattern.Effect(row, kArpChannel, kArpeggio, chord.minor ? 0x37 : 0x47);
+            pattern.At(row, ArpChannel).volume = VolumeColumn(PanningSet, row % 8 == 1 ? 4 : 11);
+        pattern.Effect(row, ArpChannel, Arpeggio, chord.minor ? 0x37 : 0x47);
     }
 }
 
 // Eighth-note plucks up and down the chord, sweeping from left to right over each bar.
 void Plucks(PatternBuilder& pattern, const Section& section) {
-    static const int kOrder[8] = {0, 1, 2, 3, 2, 1, 2, 3};
+    static const int Order[8] = {0, 1, 2, 3, 2, 1, 2, 3};
     for (int row = 0; row < section.rows; row += 2) {
-        const int step = (row % kRowsPerBar) / 2;
+        const int step = (row % RowsPerBar) / 2;
         const Chord chord = ChordAt(section, row);
-        pattern.Note(row, kArpChannel, chord.arp[kOrder[step]], kPluck,
-                     VolumeColumn(kPanningSet, 3 + step));
-        pattern.Effect(row, kArpChannel, kSetVolume, step % 2 == 0 ? 0x16 : 0x10);
+        pattern.Note(row, ArpChannel, chord.arp[Order[step]], PluckInstrument,
+                     VolumeColumn(PanningSet, 3 + step));
+        pattern.Effect(row, ArpChannel, SetVolume, step % 2 == 0 ? 0x16 : 0x10);
     }
 }
 
 // One gated pad note per bar, drifting across the stereo field.
 void GatedPad(PatternBuilder& pattern, const Section& section) {
     for (int bar = 0; bar < Bars(section); ++bar) {
-        const int row = bar * kRowsPerBar;
-        pattern.Note(row, kArpChannel, ChordAt(section, row).arp[0], kGate, VolumeSet(0x1C));
-        for (int slide = row + 1; slide < row + kRowsPerBar; ++slide)
-            pattern.Effect(slide, kArpChannel, kPanningSlide, bar % 2 == 0 ? 0x10 : 0x01);
+        const int row = bar * RowsPerBar;
+        pattern.Note(row, ArpChannel, ChordAt(section, row).arp[0], GateInstrument,
+                     VolumeSet(0x1C));
+        for (int slide = row + 1; slide < row + RowsPerBar; ++slide)
+            pattern.Effect(slide, ArpChannel, PanningSlide, bar % 2 == 0 ? 0x10 : 0x01);
     }
 }
 
@@ -245,69 +246,69 @@ void GatedPad(PatternBuilder& pattern, const Section& section) {
 
 void CounterBells(PatternBuilder& pattern, const Section& section) {
     for (int bar = 0; bar < Bars(section); ++bar) {
-        const int row = bar * kRowsPerBar;
+        const int row = bar * RowsPerBar;
         const Chord chord = ChordAt(section, row);
-        pattern.Note(row + 6, kBellChannel, chord.arp[3], kBell, VolumeSet(0x16));
-        pattern.Effect(row + 6, kBellChannel, kSetPanning, 0x60);
-        pattern.Note(row + 14, kBellChannel, chord.arp[2], kBell, VolumeSet(0x12));
-        pattern.Effect(row + 14, kBellChannel, kSetPanning, 0xA0);
+        pattern.Note(row + 6, BellChannel, chord.arp[3], BellInstrument, VolumeSet(0x16));
+        pattern.Effect(row + 6, BellChannel, SetPanning, 0x60);
+        pattern.Note(row + 14, BellChannel, chord.arp[2], BellInstrument, VolumeSet(0x12));
+        pattern.Effect(row + 14, BellChannel, SetPanning, 0xA0);
     }
 }
 
 void BellMelody(PatternBuilder& pattern, const Section& section) {
     for (const PhraseNote& note : ParsePhrase(section.bellPhrase))
         if (note.note != 0)
-            pattern.Note(note.row, kBellChannel, note.note, kBell, VolumeSet(0x22));
+            pattern.Note(note.row, BellChannel, note.note, BellInstrument, VolumeSet(0x22));
 }
 
 // A sine dropping into the sub range and fading.
 void SubDrop(PatternBuilder& pattern) {
-    pattern.Note(0, kBellChannel, kZapNote, kZap, VolumeSet(0x28));
+    pattern.Note(0, BellChannel, ZapNote, ZapInstrument, VolumeSet(0x28));
     for (int row = 0; row < 6; ++row)
-        pattern.Effect(row, kBellChannel, kPortaDown, row == 0 ? 0x10 : 0x00);
+        pattern.Effect(row, BellChannel, PortaDown, row == 0 ? 0x10 : 0x00);
     for (int row = 6; row < 12; ++row)
-        pattern.Effect(row, kBellChannel, kVolumeSlide, 0x02);
+        pattern.Effect(row, BellChannel, VolumeSlide, 0x02);
 }
 
 // A sine rising and swelling over the last bar of the section.
 void Riser(PatternBuilder& pattern, const Section& section) {
-    const int from = section.rows - kRowsPerBar;
-    pattern.Note(from, kBellChannel, kRiserNote, kZap, VolumeSet(0x08));
+    const int from = section.rows - RowsPerBar;
+    pattern.Note(from, BellChannel, RiserNote, ZapInstrument, VolumeSet(0x08));
     for (int row = from; row < section.rows; ++row) {
-        pattern.Effect(row, kBellChannel, kPortaUp, row == from ? 0x06 : 0x00);
+        pattern.Effect(row, BellChannel, PortaUp, row == from ? 0x06 : 0x00);
         if (row > from && row % 2 == 0)
-            pattern.At(row, kBellChannel).volume = VolumeColumn(kVolumeUp, 1);
+            pattern.At(row, BellChannel).volume = VolumeColumn(VolumeUp, 1);
     }
 }
 
 // --- lead ---
 
-constexpr int kLeadVolume = 0x36;
+constexpr int LeadVolume = 0x36;
 
 void LeadArticulation(PatternBuilder& pattern, const PhraseNote& note) {
     const int end = note.row + note.length;
     const Articulation& marks = note.marks;
     if (marks.slide) {
-        pattern.Effect(note.row, kLeadChannel, kTonePorta, 0x10);
+        pattern.Effect(note.row, LeadChannel, TonePorta, 0x10);
         if (note.length > 2)
-            pattern.Effect(note.row + 1, kLeadChannel, kTonePortaSlide, 0x10);
+            pattern.Effect(note.row + 1, LeadChannel, TonePortaSlide, 0x10);
     }
     if (marks.bend) {
-        pattern.Effect(note.row, kLeadChannel, kExtraFinePorta, 0x2F);
-        pattern.Effect(note.row + 1, kLeadChannel, kExtraFinePorta, 0x1F);
+        pattern.Effect(note.row, LeadChannel, ExtraFinePorta, 0x2F);
+        pattern.Effect(note.row + 1, LeadChannel, ExtraFinePorta, 0x1F);
     }
     const int fadeFrom = marks.fade ? end - 2 : end;
     if (marks.vibrato) {
-        pattern.At(note.row + 1, kLeadChannel).volume = VolumeColumn(kVibratoSpeed, 5);
-        pattern.Effect(note.row + 2, kLeadChannel, kVibrato, 0x53);
+        pattern.At(note.row + 1, LeadChannel).volume = VolumeColumn(VibratoSpeed, 5);
+        pattern.Effect(note.row + 2, LeadChannel, Vibrato, 0x53);
         for (int row = note.row + 3; row < fadeFrom; ++row)
-            pattern.At(row, kLeadChannel).volume = VolumeColumn(kVibratoDepth, 3);
+            pattern.At(row, LeadChannel).volume = VolumeColumn(VibratoDepth, 3);
     }
     for (int row = fadeFrom; row < end; ++row)
-        pattern.Effect(row, kLeadChannel, kVibratoSlide, 0x03);
+        pattern.Effect(row, LeadChannel, VibratoSlide, 0x03);
     if (marks.stutter)
         for (int row = note.row; row < end; ++row)
-            pattern.Effect(row, kLeadChannel, kTremor, row == note.row ? 0x22 : 0x00);
+            pattern.Effect(row, LeadChannel, Tremor, row == note.row ? 0x22 : 0x00);
 }
 
 } // namespace
@@ -336,16 +337,16 @@ void WriteDrums(PatternBuilder& pattern, const Section& section) {
 void WriteBass(PatternBuilder& pattern, const Section& section) {
     switch (section.bass) {
     case BassStyle::None:
-        Release(pattern, kBassChannel);
+        Release(pattern, BassChannel);
         break;
     case BassStyle::Glide:
         GlidingBass(pattern, section);
         break;
     case BassStyle::Driving:
-        RhythmBass(pattern, section, kDrivingBar);
+        RhythmBass(pattern, section, DrivingBar);
         break;
     case BassStyle::Rolling:
-        RhythmBass(pattern, section, kRollingBar);
+        RhythmBass(pattern, section, RollingBar);
         break;
     case BassStyle::Held:
         HeldBass(pattern, section);
@@ -360,7 +361,7 @@ void WritePads(PatternBuilder& pattern, const Section& section) {
     switch (section.pads) {
     case PadStyle::None:
         for (int voice = 0; voice < 3; ++voice)
-            Release(pattern, kPadChannel + voice);
+            Release(pattern, PadChannel + voice);
         break;
     case PadStyle::Enter:
         PadChords(pattern, section, true);
@@ -377,7 +378,7 @@ void WritePads(PatternBuilder& pattern, const Section& section) {
 void WriteArp(PatternBuilder& pattern, const Section& section) {
     switch (section.arp) {
     case ArpStyle::None:
-        Release(pattern, kArpChannel);
+        Release(pattern, ArpChannel);
         break;
     case ArpStyle::ChipArpeggio:
         ChipArpeggio(pattern, section);
@@ -394,7 +395,7 @@ void WriteArp(PatternBuilder& pattern, const Section& section) {
 void WriteBell(PatternBuilder& pattern, const Section& section) {
     switch (section.bell) {
     case BellStyle::None:
-        Release(pattern, kBellChannel);
+        Release(pattern, BellChannel);
         break;
     case BellStyle::Counter:
         CounterBells(pattern, section);
@@ -413,19 +414,19 @@ void WriteBell(PatternBuilder& pattern, const Section& section) {
 
 void WriteLead(PatternBuilder& pattern, const Section& section) {
     if (section.lead.empty()) {
-        Release(pattern, kLeadChannel);
+        Release(pattern, LeadChannel);
         return;
     }
     bool sounding = false;
     for (const PhraseNote& note : ParsePhrase(section.lead)) {
         if (note.note == 0) {
             if (sounding)
-                pattern.Note(note.row, kLeadChannel, kKeyOffNote, 0);
+                pattern.Note(note.row, LeadChannel, KeyOffNote, 0);
             sounding = false;
             continue;
         }
-        const uint8_t instrument = note.marks.slide ? 0 : kLead;
-        pattern.Note(note.row, kLeadChannel, note.note, instrument, VolumeSet(kLeadVolume));
+        const uint8_t instrument = note.marks.slide ? 0 : LeadInstrument;
+        pattern.Note(note.row, LeadChannel, note.note, instrument, VolumeSet(LeadVolume));
         LeadArticulation(pattern, note);
         sounding = true;
     }

@@ -9,18 +9,18 @@
 namespace musicgen {
 
 enum Channel {
-    kKickChannel,
-    kSnareChannel,
-    kHatChannel,
-    kBassChannel,
-    kPadChannel, // three channels, one per chord note
-    kLeadChannel = kPadChannel + 3,
-    kBellChannel,
-    kArpChannel,
-    kChannelCount,
+    KickChannel,
+    SnareChannel,
+    HatChannel,
+    BassChannel,
+    PadChannel, // three channels, one per chord note
+    LeadChannel = PadChannel + 3,
+    BellChannel,
+    ArpChannel,
+    ChannelCount,
 };
 
-constexpr int kRowsPerBar = 16;
+constexpr int RowsPerBar = 16;
 
 enum class DrumStyle { None, Hats, Intro, Full, Build };
 enum class BassStyle { None, Glide, Driving, Rolling, Held, Build };

@@ -12,41 +12,41 @@ using xmwriter::XmCell;
 using xmwriter::XmPattern;
 
 enum Effect : uint8_t {
-    kArpeggio = 0,
-    kPortaUp = 1,
-    kPortaDown = 2,
-    kTonePorta = 3,
-    kVibrato = 4,
-    kTonePortaSlide = 5,
-    kVibratoSlide = 6,
-    kTremolo = 7,
-    kSetPanning = 8,
-    kSampleOffset = 9,
-    kVolumeSlide = 10,
-    kPositionJump = 11,
-    kSetVolume = 12,
-    kPatternBreak = 13,
-    kSpeedTempo = 15,
-    kGlobalVolume = 16,
-    kGlobalVolumeSlide = 17,
-    kKeyOffEffect = 20,
-    kEnvelopePosition = 21,
-    kPanningSlide = 25,
-    kMultiRetrig = 27,
-    kTremor = 29,
-    kExtraFinePorta = 33,
+    Arpeggio = 0,
+    PortaUp = 1,
+    PortaDown = 2,
+    TonePorta = 3,
+    Vibrato = 4,
+    TonePortaSlide = 5,
+    VibratoSlide = 6,
+    Tremolo = 7,
+    SetPanning = 8,
+    SampleOffset = 9,
+    VolumeSlide = 10,
+    PositionJump = 11,
+    SetVolume = 12,
+    PatternBreak = 13,
+    SpeedTempo = 15,
+    GlobalVolume = 16,
+    GlobalVolumeSlide = 17,
+    KeyOffEffect = 20,
+    EnvelopePosition = 21,
+    PanningSlide = 25,
+    MultiRetrig = 27,
+    Tremor = 29,
+    ExtraFinePorta = 33,
 };
 
-constexpr uint8_t kKeyOffNote = 97;
+constexpr uint8_t KeyOffNote = 97;
 
 // Volume-column bytes: VolumeSet takes 0..64; the other commands carry 0..15 in the low nibble.
 enum VolumeCommand : uint8_t {
-    kVolumeDown = 0x60,
-    kVolumeUp = 0x70,
-    kVibratoSpeed = 0xA0,
-    kVibratoDepth = 0xB0,
-    kPanningSet = 0xC0,
-    kPortaTo = 0xF0,
+    VolumeDown = 0x60,
+    VolumeUp = 0x70,
+    VibratoSpeed = 0xA0,
+    VibratoDepth = 0xB0,
+    PanningSet = 0xC0,
+    PortaTo = 0xF0,
 };
 constexpr uint8_t VolumeSet(int volume) {
     return static_cast<uint8_t>(0x10 + volume);
@@ -62,17 +62,17 @@ class PatternBuilder {
   public:
     PatternBuilder(int channelCount, int rows);
 
-    int rows() const { return pattern_.rows; }
+    int Rows() const { return pattern.rows; }
     XmCell& At(int row, int channel);
     void Note(int row, int channel, uint8_t note, uint8_t instrument, uint8_t volume = 0);
     void Effect(int row, int channel, uint8_t effect, uint8_t parameter);
     // Puts a song-wide effect (speed, global volume, jumps) into the first free effect slot.
     void SongEffect(int row, uint8_t effect, uint8_t parameter);
-    XmPattern Take() { return std::move(pattern_); }
+    XmPattern Take() { return std::move(pattern); }
 
   private:
-    int channelCount_;
-    XmPattern pattern_;
+    int channelCount;
+    XmPattern pattern;
 };
 
 } // namespace musicgen

@@ -9,95 +9,95 @@
 namespace musicgen {
 namespace {
 
-constexpr std::array<std::string_view, 4> kVerseChords = {"Am", "F", "C", "G"};
-constexpr std::array<std::string_view, 4> kChorusChords = {"F", "G", "Em", "Am"};
-constexpr std::array<std::string_view, 4> kTurnChords = {"Dm", "F", "E", "E"};
-constexpr std::array<std::string_view, 4> kBreakChords = {"Dm", "Am", "F", "E"};
-constexpr std::array<std::string_view, 4> kBuildChords = {"F", "G", "", ""};
-constexpr std::array<std::string_view, 4> kOutroChords = {"Am", "F", "C", "E"};
+constexpr std::array<std::string_view, 4> VerseChords = {"Am", "F", "C", "G"};
+constexpr std::array<std::string_view, 4> ChorusChords = {"F", "G", "Em", "Am"};
+constexpr std::array<std::string_view, 4> TurnChords = {"Dm", "F", "E", "E"};
+constexpr std::array<std::string_view, 4> BreakChords = {"Dm", "Am", "F", "E"};
+constexpr std::array<std::string_view, 4> BuildChords = {"F", "G", "", ""};
+constexpr std::array<std::string_view, 4> OutroChords = {"Am", "F", "C", "E"};
 
-constexpr std::string_view kVerseTune =
+constexpr std::string_view VerseTune =
     "E-5:4 D-5:2 C-5:2 D-5:4 E-5:2 G-5:2 | A-5:6v G-5:2 F-5:4 E-5:2 C-5:2 |"
     "E-5:6v D-5:2 C-5:4 D-5:2 E-5:2 | D-5:8v B-4:4 G-4:2 ---:2";
-constexpr std::string_view kVerseAnswer =
+constexpr std::string_view VerseAnswer =
     "E-5:4 D-5:2 C-5:2 D-5:4 E-5:2 A-5:2 | C-6:6v B-5:2 A-5:4 G-5:2 A-5:2 |"
     "G-5:4 E-5:2 C-5:2 E-5:4 G-5:2 E-5:2 | E-5:2 D-5:2 B-4:2 D-5:2 E-5:8svf";
-constexpr std::string_view kVerseTuneLater =
+constexpr std::string_view VerseTuneLater =
     "E-5:4x D-5:2 C-5:2 D-5:4x E-5:2 G-5:2 | A-5:6v G-5:2 F-5:4x E-5:2 C-5:2 |"
     "E-5:6v D-5:2 C-5:4x D-5:2 E-5:2 | D-5:8v B-4:4 G-4:2 ---:2";
-constexpr std::string_view kVerseAnswerLater =
+constexpr std::string_view VerseAnswerLater =
     "E-5:4x D-5:2 C-5:2 D-5:4 E-5:2 A-5:2 | C-6:6v B-5:2 A-5:4 G-5:2 A-5:2 |"
     "G-5:4x E-5:2 C-5:2 E-5:4 G-5:2 A-5:2 | B-5:2 A-5:2 G-5:2 B-5:2 C-6:8svf";
-constexpr std::string_view kChorusTune = "C-6:6v A-5:2 F-5:4 A-5:4 | B-5:6v G-5:2 D-5:4 G-5:4 |"
-                                         "B-5:4 G-5:4 E-5:8v | A-5:12vf ---:4";
-constexpr std::string_view kTurnTune = "D-6:6v C-6:2 A-5:4 F-5:4 | A-5:6 C-6:2 F-6:8v |"
-                                       "E-6:4 D-6:4 B-5:4 G#5:4 | E-5:2 G#5:2 B-5:2 D-6:2 E-6:8vf";
-constexpr std::string_view kBreakBells =
+constexpr std::string_view ChorusTune = "C-6:6v A-5:2 F-5:4 A-5:4 | B-5:6v G-5:2 D-5:4 G-5:4 |"
+                                        "B-5:4 G-5:4 E-5:8v | A-5:12vf ---:4";
+constexpr std::string_view TurnTune = "D-6:6v C-6:2 A-5:4 F-5:4 | A-5:6 C-6:2 F-6:8v |"
+                                      "E-6:4 D-6:4 B-5:4 G#5:4 | E-5:2 G#5:2 B-5:2 D-6:2 E-6:8vf";
+constexpr std::string_view BreakBells =
     "D-6:4 A-5:4 F-5:8 | E-6:4 C-6:4 A-5:8 | C-6:4 A-5:4 F-5:4 A-5:4 | B-5:8 G#5:8";
-constexpr std::string_view kBreakTune = "F-5:16t | E-5:16t | C-5:16t | B-4:8t G#4:6t ---:2";
-constexpr std::string_view kOutroTune =
+constexpr std::string_view BreakTune = "F-5:16t | E-5:16t | C-5:16t | B-4:8t G#4:6t ---:2";
+constexpr std::string_view OutroTune =
     "A-5:8v G-5:4 E-5:4 | F-5:8v E-5:4 C-5:4 | E-5:6 D-5:2 C-5:4 E-5:4 | B-4:8v G#4:4 B-4:4";
 
-constexpr int kLoopOrder = 2; // the song loops to the first verse, after the intro
+constexpr int LoopOrder = 2; // the song loops to the first verse, after the intro
 
 // A minor at 120 BPM, four bars per section: an intro that fades in and gathers a beat, verse and
 // answer, chorus and turnaround, the verse on bells, a break and a build, the return with varied
 // melodies, and an outro that turns back to the first verse.
 std::vector<Section> Arrangement() {
     const Section intro{
-        .chords = kVerseChords, .pads = PadStyle::Enter, .arp = ArpStyle::ChipArpeggio};
-    const Section introBeat{.chords = kVerseChords,
+        .chords = VerseChords, .pads = PadStyle::Enter, .arp = ArpStyle::ChipArpeggio};
+    const Section introBeat{.chords = VerseChords,
                             .drums = DrumStyle::Intro,
                             .bass = BassStyle::Glide,
                             .pads = PadStyle::Continue,
                             .arp = ArpStyle::ChipArpeggio,
                             .bell = BellStyle::Riser};
-    const Section verse{.chords = kVerseChords,
+    const Section verse{.chords = VerseChords,
                         .drums = DrumStyle::Full,
                         .bass = BassStyle::Driving,
                         .pads = PadStyle::Continue,
                         .bell = BellStyle::Drop,
-                        .lead = kVerseTune};
-    const Section verseAnswer{.chords = kVerseChords,
+                        .lead = VerseTune};
+    const Section verseAnswer{.chords = VerseChords,
                               .drums = DrumStyle::Full,
                               .bass = BassStyle::Driving,
                               .pads = PadStyle::Continue,
                               .arp = ArpStyle::Plucks,
                               .bell = BellStyle::Counter,
-                              .lead = kVerseAnswer};
-    const Section chorus{.chords = kChorusChords,
+                              .lead = VerseAnswer};
+    const Section chorus{.chords = ChorusChords,
                          .drums = DrumStyle::Full,
                          .bass = BassStyle::Rolling,
                          .pads = PadStyle::Continue,
                          .arp = ArpStyle::Gate,
-                         .lead = kChorusTune};
-    const Section turn{.chords = kTurnChords,
+                         .lead = ChorusTune};
+    const Section turn{.chords = TurnChords,
                        .drums = DrumStyle::Full,
                        .bass = BassStyle::Rolling,
                        .pads = PadStyle::Continue,
                        .arp = ArpStyle::Gate,
-                       .lead = kTurnTune,
+                       .lead = TurnTune,
                        .fill = true};
-    const Section bellVerse{.chords = kVerseChords,
+    const Section bellVerse{.chords = VerseChords,
                             .drums = DrumStyle::Full,
                             .bass = BassStyle::Driving,
                             .pads = PadStyle::Continue,
                             .arp = ArpStyle::Plucks,
                             .bell = BellStyle::Melody,
-                            .bellPhrase = kVerseTune,
+                            .bellPhrase = VerseTune,
                             .fill = true};
-    const Section breakBells{.chords = kBreakChords,
+    const Section breakBells{.chords = BreakChords,
                              .bass = BassStyle::Held,
                              .pads = PadStyle::Continue,
                              .arp = ArpStyle::ChipArpeggio,
                              .bell = BellStyle::Melody,
-                             .bellPhrase = kBreakBells};
-    const Section breakLead{.chords = kBreakChords,
+                             .bellPhrase = BreakBells};
+    const Section breakLead{.chords = BreakChords,
                             .drums = DrumStyle::Hats,
                             .bass = BassStyle::Held,
                             .pads = PadStyle::Tremolo,
-                            .lead = kBreakTune};
-    const Section build{.chords = kBuildChords,
+                            .lead = BreakTune};
+    const Section build{.chords = BuildChords,
                         .drums = DrumStyle::Build,
                         .bass = BassStyle::Build,
                         .bell = BellStyle::Riser,
@@ -105,18 +105,18 @@ std::vector<Section> Arrangement() {
     Section verseReturn = verse;
     verseReturn.pads = PadStyle::Enter;
     verseReturn.arp = ArpStyle::Plucks;
-    verseReturn.lead = kVerseTuneLater;
+    verseReturn.lead = VerseTuneLater;
     Section answerReturn = verseAnswer;
-    answerReturn.lead = kVerseAnswerLater;
+    answerReturn.lead = VerseAnswerLater;
     Section chorusReturn = chorus;
     chorusReturn.bell = BellStyle::Counter;
-    const Section outro{.chords = kOutroChords,
+    const Section outro{.chords = OutroChords,
                         .drums = DrumStyle::Full,
                         .bass = BassStyle::Driving,
                         .pads = PadStyle::Continue,
                         .arp = ArpStyle::Plucks,
                         .bell = BellStyle::Counter,
-                        .lead = kOutroTune,
+                        .lead = OutroTune,
                         .fill = true};
     return {intro,       introBeat,    verse,        verseAnswer, chorus,
             turn,        bellVerse,    breakBells,   breakLead,   build,
@@ -134,29 +134,29 @@ struct SongEffectAt {
 std::vector<SongEffectAt> SongEffectsAt(size_t order, size_t orderCount, int speed, int bpm) {
     std::vector<SongEffectAt> effects;
     if (order == 0) {
-        effects = {{0, kSpeedTempo, static_cast<uint8_t>(speed)},
-                   {0, kSpeedTempo, static_cast<uint8_t>(bpm)},
-                   {0, kGlobalVolume, 0x18}};
+        effects = {{0, SpeedTempo, static_cast<uint8_t>(speed)},
+                   {0, SpeedTempo, static_cast<uint8_t>(bpm)},
+                   {0, GlobalVolume, 0x18}};
         for (int row = 0; row < 32; row += 4)
-            effects.push_back({row, kGlobalVolumeSlide, 0x10});
+            effects.push_back({row, GlobalVolumeSlide, 0x10});
     }
-    if (order == kLoopOrder)
-        effects.push_back({0, kGlobalVolume, 0x40});
+    if (order == LoopOrder)
+        effects.push_back({0, GlobalVolume, 0x40});
     if (order + 1 == orderCount)
-        effects.push_back({63, kPositionJump, kLoopOrder});
+        effects.push_back({63, PositionJump, LoopOrder});
     return effects;
 }
 
 XmPattern WriteSection(const Section& section, const std::vector<SongEffectAt>& songEffects) {
-    PatternBuilder pattern(kChannelCount, 64);
+    PatternBuilder pattern(ChannelCount, 64);
     WriteDrums(pattern, section);
     WriteBass(pattern, section);
     WritePads(pattern, section);
     WriteArp(pattern, section);
     WriteBell(pattern, section);
     WriteLead(pattern, section);
-    if (section.rows < pattern.rows())
-        pattern.SongEffect(section.rows - 1, kPatternBreak, 0);
+    if (section.rows < pattern.Rows())
+        pattern.SongEffect(section.rows - 1, PatternBreak, 0);
     for (const SongEffectAt& effect : songEffects)
         pattern.SongEffect(effect.row, effect.effect, effect.parameter);
     return pattern.Take();
@@ -186,10 +186,10 @@ XmModule ComposeSong() {
     XmModule module;
     module.name = "zorbel";
     module.tracker = "musicgen";
-    module.channelCount = kChannelCount;
+    module.channelCount = ChannelCount;
     module.defaultSpeed = 6;
     module.defaultBpm = 120;
-    module.restartPosition = kLoopOrder;
+    module.restartPosition = LoopOrder;
     const std::vector<Section> sections = Arrangement();
     module.orders.clear();
     for (size_t order = 0; order < sections.size(); ++order) {

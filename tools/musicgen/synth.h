@@ -13,17 +13,17 @@ using xmwriter::XmSample;
 
 using Wave = std::vector<double>;
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double Pi = 3.14159265358979323846;
 
 // Deterministic white noise in -1..1 (xorshift32).
 class Noise {
   public:
-    explicit Noise(uint32_t seed) : state_(seed ? seed : 1) {}
+    explicit Noise(uint32_t seed) : state(seed ? seed : 1) {}
     double Next();
     bool Coin() { return Next() >= 0; }
 
   private:
-    uint32_t state_;
+    uint32_t state;
 };
 
 // One sinusoid of a periodic wave: `cycles` whole cycles every `period` frames, so a loop of
@@ -43,7 +43,7 @@ void AddPartials(Wave& wave, int period, const std::vector<Partial>& partials, G
         const Partial& partial = partials[p];
         for (size_t n = first; n < wave.size(); ++n) {
             const long long step = (static_cast<long long>(partial.cycles) * n) % period;
-            const double angle = 2 * kPi * static_cast<double>(step) / period + partial.phase;
+            const double angle = 2 * Pi * static_cast<double>(step) / period + partial.phase;
             wave[n] += partial.amplitude * gain(p, n) * std::cos(angle);
         }
     }

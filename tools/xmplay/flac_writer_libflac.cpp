@@ -15,43 +15,43 @@ constexpr unsigned CompressionLevel = 5; // the flac program's default
 
 class FlacWriter final : public SampleWriter {
   public:
-    explicit FlacWriter(FLAC__StreamEncoder* encoder) : encoder_(encoder) {}
+    explicit FlacWriter(FLAC__StreamEncoder* encoder) : encoder(encoder) {}
     FlacWriter(const FlacWriter&) = delete;
     FlacWriter& operator=(const FlacWriter&) = delete;
     ~FlacWriter() override {
         Finish();
-        FLAC__stream_encoder_delete(encoder_);
+        FLAC__stream_encoder_delete(encoder);
     }
 
     bool Write(const std::int16_t* frames, std::int64_t frameCount) override {
-        if (finished_)
+        if (finished)
             return false;
         // The encoder takes each value in a 32-bit integer.
-        widened_.assign(frames, frames + 2 * frameCount);
-        if (!FLAC__stream_encoder_process_interleaved(encoder_, widened_.data(),
+        widened.assign(frames, frames + 2 * frameCount);
+        if (!FLAC__stream_encoder_process_interleaved(encoder, widened.data(),
                                                       static_cast<unsigned>(frameCount)))
-            failed_ = true;
-        framesWritten_ += frameCount;
-        return !failed_;
+            failed = true;
+        framesWritten += frameCount;
+        return !failed;
     }
 
     // Writes the last frames and the totals into the stream's header, and closes the file.
     bool Finish() override {
-        if (!finished_) {
-            finished_ = true;
-            failed_ = !FLAC__stream_encoder_finish(encoder_) || failed_;
+        if (!finished) {
+            finished = true;
+            failed = !FLAC__stream_encoder_finish(encoder) || failed;
         }
-        return !failed_;
+        return !failed;
     }
 
-    std::int64_t FramesWritten() const override { return framesWritten_; }
+    std::int64_t FramesWritten() const override { return framesWritten; }
 
   private:
-    FLAC__StreamEncoder* encoder_;
-    std::vector<FLAC__int32> widened_;
-    std::int64_t framesWritten_ = 0;
-    bool failed_ = false;
-    bool finished_ = false;
+    FLAC__StreamEncoder* encoder;
+    std::vector<FLAC__int32> widened;
+    std::int64_t framesWritten = 0;
+    bool failed = false;
+    bool finished = false;
 };
 
 } // namespace

@@ -21,8 +21,8 @@ class KeyboardInput {
     std::optional<KeyPress> Wait(int milliseconds);
 
   private:
-    bool active_ = false;
-    std::string pending_; // bytes read that make no whole key yet
+    bool active = false;
+    std::string pending; // bytes read that make no whole key yet
 };
 
 } // namespace xmplay

@@ -32,29 +32,29 @@ KeyboardInput::KeyboardInput() {
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
-    active_ = tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
+    active = tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
 }
 
 KeyboardInput::~KeyboardInput() {
-    if (!active_)
+    if (!active)
         return;
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved); // drops what was typed and not read
 }
 
 std::optional<KeyPress> KeyboardInput::Wait(int milliseconds) {
-    if (!active_) {
+    if (!active) {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
         return std::nullopt;
     }
-    if (auto press = TakeKey(pending_, false))
+    if (auto press = TakeKey(pending, false))
         return press;
-    if (!Readable(pending_.empty() ? milliseconds : SequenceGapMs))
-        return TakeKey(pending_, true);
+    if (!Readable(pending.empty() ? milliseconds : SequenceGapMs))
+        return TakeKey(pending, true);
     char bytes[32];
     ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
     if (count > 0)
-        pending_.append(bytes, static_cast<std::size_t>(count));
-    return TakeKey(pending_, false);
+        pending.append(bytes, static_cast<std::size_t>(count));
+    return TakeKey(pending, false);
 }
 
 } // namespace xmplay

@@ -35,16 +35,16 @@ KeyPress Read() {
 } // namespace
 
 // The console reads key by key without echo for _getch; nothing is to be switched.
-KeyboardInput::KeyboardInput() : active_(_isatty(_fileno(stdin)) != 0) {}
+KeyboardInput::KeyboardInput() : active(_isatty(_fileno(stdin)) != 0) {}
 
 KeyboardInput::~KeyboardInput() {
-    while (active_ && _kbhit())
+    while (active && _kbhit())
         _getch(); // nothing typed is left for the shell
 }
 
 std::optional<KeyPress> KeyboardInput::Wait(int milliseconds) {
     for (int waited = 0;; waited += PollMs) {
-        if (active_ && _kbhit())
+        if (active && _kbhit())
             return Read();
         if (waited >= milliseconds)
             return std::nullopt;

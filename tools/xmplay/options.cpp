@@ -189,7 +189,7 @@ std::variant<Options, UsageError> ParseOptions(int argc, const char* const* argv
         if (flag == -1)
             break;
         if (flag == '?')
-            return UsageError{"unknown option " + Quoted(Offending(arguments))};
+            return UsageError{"unknown option " + Quoted(Offending(arguments)) + " (see --help)"};
         if (flag == ':')
             return UsageError{"option " + Quoted(Offending(arguments)) + " needs a value"};
         if (auto error = Apply(options, flag, optarg != nullptr ? optarg : ""))
@@ -200,7 +200,7 @@ std::variant<Options, UsageError> ParseOptions(int argc, const char* const* argv
     if (options.help || options.version)
         return options;
     if (options.modulePaths.empty())
-        return UsageError{"no module given (try 'xmplay --help')"};
+        return UsageError{"no module given (see --help)"};
     if (options.loopAll && (options.info || !options.outputPath.empty()))
         return UsageError{"--loop-all is for playing, not with --info or --output"};
     return options;

@@ -57,14 +57,14 @@ OutputFile::Prepare(const std::string& finalPath, const std::string& inputPath, 
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
-    : finalPath_(std::move(other.finalPath_)), writePath_(std::move(other.writePath_)) {
-    other.writePath_ = other.finalPath_ = {};
+    : finalPath(std::move(other.finalPath)), writePath(std::move(other.writePath)) {
+    other.writePath = other.finalPath = {};
 }
 
 OutputFile::~OutputFile() {
     if (Temporary()) {
         std::error_code ignored;
-        fs::remove(writePath_, ignored);
+        fs::remove(writePath, ignored);
     }
 }
 
@@ -72,10 +72,10 @@ std::string OutputFile::Commit() {
     if (!Temporary())
         return {};
     std::error_code error;
-    fs::rename(writePath_, finalPath_, error);
+    fs::rename(writePath, finalPath, error);
     if (error)
-        return "cannot write " + finalPath_ + ": " + error.message();
-    writePath_ = finalPath_;
+        return "cannot write " + finalPath + ": " + error.message();
+    writePath = finalPath;
     return {};
 }
 

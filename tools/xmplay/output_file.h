@@ -24,19 +24,19 @@ class OutputFile {
     ~OutputFile();
 
     // The file to write the render into.
-    const std::string& WritePath() const { return writePath_; }
+    const std::string& WritePath() const { return writePath; }
     // Gives the written file its final name; an error with the system's reason otherwise.
     std::string Commit();
     // Whether a file is written through a temporary one; devices, pipes and standard output are
     // written directly.
-    bool Temporary() const { return writePath_ != finalPath_; }
+    bool Temporary() const { return writePath != finalPath; }
 
   private:
     OutputFile(std::string finalPath, std::string writePath)
-        : finalPath_(std::move(finalPath)), writePath_(std::move(writePath)) {}
+        : finalPath(std::move(finalPath)), writePath(std::move(writePath)) {}
 
-    std::string finalPath_;
-    std::string writePath_;
+    std::string finalPath;
+    std::string writePath;
 };
 
 } // namespace xmplay

@@ -18,18 +18,18 @@ constexpr std::int64_t ChunkFrames = 1024;
 // Holds the player for the song while it lives.
 class Rendering {
   public:
-    Rendering(kavrin_song* song, std::int32_t rate, std::int32_t startOrder) : song_(song) {
-        started_ = kavrin_start(song, rate) == KAVRIN_OK &&
-                   (startOrder == 0 || kavrin_seek_order(song, startOrder) == KAVRIN_OK);
+    Rendering(kavrin_song* song, std::int32_t rate, std::int32_t startOrder) : song(song) {
+        started = kavrin_start(song, rate) == KAVRIN_OK &&
+                  (startOrder == 0 || kavrin_seek_order(song, startOrder) == KAVRIN_OK);
     }
     Rendering(const Rendering&) = delete;
     Rendering& operator=(const Rendering&) = delete;
-    ~Rendering() { kavrin_stop(song_); }
-    bool Started() const { return started_; }
+    ~Rendering() { kavrin_stop(song); }
+    bool Started() const { return started; }
 
   private:
-    kavrin_song* song_;
-    bool started_;
+    kavrin_song* song;
+    bool started;
 };
 
 // Removes what a failed render leaves, when it is a file of its own; keeps errno.

@@ -13,17 +13,17 @@ constexpr int DefaultWidth = 80;
 
 } // namespace
 
-TerminalLine::TerminalLine(bool enabled, Streams streams) : enabled_(enabled) {
+TerminalLine::TerminalLine(bool enabled, Streams streams) : enabled(enabled) {
     if (!enabled)
         return;
     if (isatty(STDERR_FILENO))
-        stream_ = stderr;
+        stream = stderr;
     else if (streams == Streams::ErrorOrOutput && isatty(STDOUT_FILENO))
-        stream_ = stdout;
-    if (stream_ == nullptr)
+        stream = stdout;
+    if (stream == nullptr)
         return;
     FollowResizes();
-    columns_ = TerminalColumns(stream_);
+    columns = TerminalColumns(stream);
 }
 
 TerminalLine::~TerminalLine() {
@@ -31,48 +31,48 @@ TerminalLine::~TerminalLine() {
 }
 
 void TerminalLine::Close() {
-    if (written_)
-        std::fputc('\n', stream_);
-    stream_ = nullptr;
-    enabled_ = false;
-    written_ = false;
+    if (written)
+        std::fputc('\n', stream);
+    stream = nullptr;
+    enabled = false;
+    written = false;
 }
 
 int TerminalLine::Width() {
-    if (stream_ != nullptr && TerminalResized())
-        columns_ = TerminalColumns(stream_);
-    if (columns_ <= 0)
+    if (stream != nullptr && TerminalResized())
+        columns = TerminalColumns(stream);
+    if (columns <= 0)
         return DefaultWidth;
     // The last column is left free: a cursor there wraps the line on some terminals.
-    return columns_ - 1;
+    return columns - 1;
 }
 
 void TerminalLine::Print(const std::string& text) {
-    if (!enabled_)
+    if (!enabled)
         return;
-    std::FILE* stream = stream_ != nullptr ? stream_ : stderr;
-    if (written_)
-        std::fputs("\r\033[K", stream);
-    std::fprintf(stream, "%s\n", text.c_str());
-    std::fflush(stream);
-    written_ = false;
+    std::FILE* out = stream != nullptr ? stream : stderr;
+    if (written)
+        std::fputs("\r\033[K", out);
+    std::fprintf(out, "%s\n", text.c_str());
+    std::fflush(out);
+    written = false;
 }
 
 void TerminalLine::Finish(const std::string& text) {
-    if (stream_ != nullptr)
+    if (stream != nullptr)
         Show(text);
-    else if (enabled_)
+    else if (enabled)
         Print(text);
     Close();
 }
 
 void TerminalLine::Show(const std::string& text) {
-    if (stream_ == nullptr)
+    if (stream == nullptr)
         return;
     // Back to the start of the line, the text, and the rest of the old text erased.
-    std::fprintf(stream_, "\r%s\033[K", text.c_str());
-    std::fflush(stream_);
-    written_ = true;
+    std::fprintf(stream, "\r%s\033[K", text.c_str());
+    std::fflush(stream);
+    written = true;
 }
 
 } // namespace xmplay

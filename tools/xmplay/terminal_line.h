@@ -21,7 +21,7 @@ class TerminalLine {
     void Close();
 
     // Whether updates in place are shown.
-    bool Shown() const { return stream_ != nullptr; }
+    bool Shown() const { return stream != nullptr; }
     // The columns a line may fill: the terminal's width, read again after the window is resized.
     int Width();
     // Replaces the line's text.
@@ -32,10 +32,10 @@ class TerminalLine {
     void Finish(const std::string& text);
 
   private:
-    std::FILE* stream_ = nullptr; // the terminal updated in place
-    int columns_ = 0;             // its width when last read; 0: unknown
-    bool enabled_ = false;
-    bool written_ = false;
+    std::FILE* stream = nullptr; // the terminal updated in place
+    int columns = 0;             // its width when last read; 0: unknown
+    bool enabled = false;
+    bool written = false;
 };
 
 } // namespace xmplay

@@ -31,46 +31,46 @@ WavWriter::~WavWriter() {
 }
 
 bool WavWriter::Open(const std::string& path, std::int32_t rate, SampleFormat format) {
-    rate_ = rate;
-    headerless_ = format == SampleFormat::Raw;
+    this->rate = rate;
+    headerless = format == SampleFormat::Raw;
     if (path == StandardOutput) {
 #ifdef _WIN32
         _setmode(_fileno(stdout), _O_BINARY); // no newline translation in the samples
 #endif
-        file_ = stdout;
-        streaming_ = true;
-        failed_ = !headerless_ && !WriteHeader(file_, rate_, MaxFrames);
-        return !failed_;
+        file = stdout;
+        streaming = true;
+        failed = !headerless && !WriteHeader(file, rate, MaxFrames);
+        return !failed;
     }
-    file_ = std::fopen(path.c_str(), "wb");
-    if (file_ == nullptr)
+    file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
         return false;
-    failed_ = !headerless_ && !WriteHeader(file_, rate_, 0);
-    return !failed_;
+    failed = !headerless && !WriteHeader(file, rate, 0);
+    return !failed;
 }
 
 bool WavWriter::Write(const std::int16_t* frames, std::int64_t frameCount) {
-    if (file_ == nullptr || frameCount > MaxFrames - framesWritten_)
+    if (file == nullptr || frameCount > MaxFrames - framesWritten)
         return false;
     auto count = static_cast<std::size_t>(frameCount);
-    if (std::fwrite(frames, BytesPerFrame, count, file_) != count)
-        failed_ = true;
-    framesWritten_ += frameCount;
-    return !failed_;
+    if (std::fwrite(frames, BytesPerFrame, count, file) != count)
+        failed = true;
+    framesWritten += frameCount;
+    return !failed;
 }
 
 bool WavWriter::Finish() {
-    if (file_ == nullptr)
-        return !failed_;
-    if (streaming_ || headerless_) {
-        failed_ = (streaming_ ? std::fflush(file_) : std::fclose(file_)) != 0 || failed_;
-        file_ = nullptr;
-        return !failed_;
+    if (file == nullptr)
+        return !failed;
+    if (streaming || headerless) {
+        failed = (streaming ? std::fflush(file) : std::fclose(file)) != 0 || failed;
+        file = nullptr;
+        return !failed;
     }
-    bool written = std::fseek(file_, 0, SEEK_SET) == 0 && WriteHeader(file_, rate_, framesWritten_);
-    failed_ = std::fclose(file_) != 0 || !written || failed_;
-    file_ = nullptr;
-    return !failed_;
+    bool written = std::fseek(file, 0, SEEK_SET) == 0 && WriteHeader(file, rate, framesWritten);
+    failed = std::fclose(file) != 0 || !written || failed;
+    file = nullptr;
+    return !failed;
 }
 
 } // namespace xmplay

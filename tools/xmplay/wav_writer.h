@@ -29,19 +29,19 @@ class WavWriter final : public SampleWriter {
     // Writes the final sizes and closes the file; false on a write error.
     bool Finish() override;
 
-    std::int64_t FramesWritten() const override { return framesWritten_; }
+    std::int64_t FramesWritten() const override { return framesWritten; }
 
     // The most frames a WAV file can hold: its sizes are 32-bit.
     static constexpr std::int64_t MaxFrames = platform::MaxWavDataBytes / 4;
     static constexpr const char* StandardOutput = "-";
 
   private:
-    std::FILE* file_ = nullptr;
-    std::int32_t rate_ = 0;
-    std::int64_t framesWritten_ = 0;
-    bool failed_ = false;
-    bool streaming_ = false;
-    bool headerless_ = false;
+    std::FILE* file = nullptr;
+    std::int32_t rate = 0;
+    std::int64_t framesWritten = 0;
+    bool failed = false;
+    bool streaming = false;
+    bool headerless = false;
 };
 
 } // namespace xmplay

@@ -120,9 +120,6 @@ XmModule ModuleWithSamples(std::vector<XmSample> samples);
 // byte (0x80 | one bit per field present) followed by the present fields.
 void PackCell(std::vector<std::uint8_t>& out, const XmCell& cell);
 
-// The default module with one instrument that holds the given samples.
-XmModule ModuleWithSamples(std::vector<XmSample> samples);
-
 void PutU16(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint16_t value);
 void PutU32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value);
 
