@@ -1,5 +1,6 @@
 #include "module_file.h"
 
+#include "player/backed_memory.h"
 #include "player/kavrin_player.h"
 
 #include <fcntl.h>
@@ -141,6 +142,7 @@ std::uint8_t* ReadModuleFile(const char* path, std::size_t* size, int* result) {
         return Fail(bytes, result, KAVRIN_NOT_XM);
     if (!sized)
         return ReadStream(file, bytes, got, size, result);
+    BackNow(bytes + got, first - got);
     std::size_t rest = 0;
     if (!ReadFully(file, bytes + got, first - got, rest))
         return Fail(bytes, result, KAVRIN_CANNOT_OPEN);

@@ -1,5 +1,8 @@
 #include "song_memory.h"
 
+#include "player/backed_memory.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +29,9 @@ namespace {
 constexpr std::size_t Alignment = alignof(std::max_align_t);
 // Blocks added when the first is full are at least this large, so small records share them.
 constexpr std::size_t MinimumBlockBytes = 4 * 1024;
+// The system is asked to back a block's memory this far ahead of the pieces handed out, so that
+// a Song loads with few such calls and little room backed that it does not use.
+constexpr std::size_t BackedAheadBytes = 64 * 1024;
 #ifdef SONG_ARENA_POISONS
 // Under AddressSanitizer a poisoned gap follows each piece, so that a read past a piece's end is
 // caught as it would be past an allocation of its own.
@@ -41,6 +47,7 @@ struct alignas(Alignment) ArenaBlock {
     ArenaBlock* current; // the first block: where allocation goes on
     std::size_t capacity;
     std::size_t used;
+    std::size_t backed; // bytes from the start that the system has been asked to back
 };
 
 // Marks bytes that no piece holds, for AddressSanitizer to catch any access to them.
@@ -72,7 +79,7 @@ ArenaBlock* NewBlock(std::size_t capacity) {
     auto* block = static_cast<ArenaBlock*>(std::malloc(sizeof(ArenaBlock) + capacity));
     if (block == nullptr)
         return nullptr;
-    *block = ArenaBlock{nullptr, nullptr, capacity, 0};
+    *block = ArenaBlock{nullptr, nullptr, capacity, 0, 0};
     Poison(block + 1, capacity);
     return block;
 }
@@ -90,9 +97,20 @@ std::size_t Room(std::size_t bytes) {
     return RoundUp(bytes + GapBytes);
 }
 
+// Backs the block's memory up to `end` at least, and further ahead while the block has room.
+void BackUpTo(ArenaBlock* block, std::size_t end) {
+    if (end <= block->backed)
+        return;
+    const std::size_t ahead =
+        std::min(block->capacity, std::max(end, block->backed + BackedAheadBytes));
+    BackNow(BytesOf(block) + block->backed, ahead - block->backed);
+    block->backed = ahead;
+}
+
 void* Take(ArenaBlock* block, std::size_t bytes) {
     void* taken = BytesOf(block) + block->used;
     block->used += Room(bytes);
+    BackUpTo(block, block->used);
     Unpoison(taken, bytes);
     return std::memset(taken, 0, bytes);
 }

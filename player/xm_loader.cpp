@@ -111,7 +111,7 @@ NoteCell ReadCell(XmReader& reader) {
 struct PatternHeader {
     int rows; // as stored
     int keptRows;
-    bool packed;
+    std::uint16_t packedSize; // bytes of cells that follow, 0 for none
 };
 
 PatternHeader ReadPatternHeader(XmReader& reader) {
@@ -120,14 +120,14 @@ PatternHeader ReadPatternHeader(XmReader& reader) {
     int rows = ReadU16(reader);
     std::uint16_t packedSize = ReadU16(reader);
     // Pinned by XmLimits.PatternRowsAreKeptBetweenOneAnd256.
-    return {rows, std::clamp(rows, 1, MaxPatternRows), packedSize != 0};
+    return {rows, std::clamp(rows, 1, MaxPatternRows), packedSize};
 }
 
 // Unpacks a stored pattern's cells into pattern, or reads past them when pattern is null. Each
 // cell takes at least one byte, so unpacking ends with the file.
 void UnpackCells(XmReader& reader, const PatternHeader& header, Pattern* pattern, int channelCount,
                  int storedChannels) {
-    if (!header.packed)
+    if (header.packedSize == 0)
         return;
     for (int row = 0; row < header.rows; ++row) {
         for (int channel = 0; channel < storedChannels; ++channel) {
@@ -202,8 +202,8 @@ std::uint8_t ReadInstruments(XmReader& reader, Song* song, const StoredCounts& s
 
 // What the Song's arena will hold, measured on a copy of the reader at the first pattern: the
 // pattern and instrument tables and the cells exactly, and for the samples twice the bytes behind
-// the patterns (8-bit data widens to twice its bytes, a 40-byte sample header takes a 32-byte
-// record). The arena's rounding of each piece is counted in.
+// the patterns as their headers size them (8-bit data widens to twice its bytes, a 40-byte sample
+// header takes a 32-byte record). The arena's rounding of each piece is counted in.
 // Pinned by LoaderMemory.HostileHeadersTakeMemoryInProportionToTheFile.
 std::size_t ExpectedSongBytes(XmReader reader, const Song& song, const StoredCounts& stored) {
     constexpr std::size_t Rounding = alignof(std::max_align_t);
@@ -216,7 +216,9 @@ std::size_t ExpectedSongBytes(XmReader reader, const Song& song, const StoredCou
         PatternHeader header = ReadPatternHeader(reader);
         if (i < keptCount)
             bytes += CellBytes(header.keptRows, song.channelCount);
-        UnpackCells(reader, header, nullptr, song.channelCount, stored.channels);
+        // By the stored size, without unpacking: unpacking goes by rows and channels and ends at
+        // the same place in a sound file, and an estimate needs no more.
+        SeekTo(reader, Position(reader) + header.packedSize);
     }
     bytes += (patternCount - keptCount) * CellBytes(MissingPatternRows, song.channelCount);
     return bytes + 2 * static_cast<std::size_t>(BytesLeft(reader));

@@ -79,16 +79,20 @@ bool Contains(const RECT& outer, const RECT& inner) {
            inner.bottom <= outer.bottom;
 }
 
+// Fills the first row pixel by pixel and copies it to the others: the compiler does not widen a
+// 16-bit fill, and a copy of a row is the fastest fill there is (the intro clears every frame).
 void FillRect(PixelBuffer& target, const RECT& area, DWORD colour) {
     const int count = area.right - area.left;
-    for (int y = area.top; y < area.bottom; ++y) {
-        if (target.bitsPerPixel == 8) {
-            std::memset(target.Row(y) + area.left, static_cast<int>(colour & 0xFF), count);
-        } else {
-            auto* row = reinterpret_cast<std::uint16_t*>(target.Row(y));
-            std::fill_n(row + area.left, count, static_cast<std::uint16_t>(colour));
-        }
-    }
+    const std::size_t offset = static_cast<std::size_t>(area.left) * (target.bitsPerPixel / 8);
+    std::uint8_t* first = target.Row(area.top) + offset;
+    if (target.bitsPerPixel == 8)
+        std::memset(first, static_cast<int>(colour & 0xFF), count);
+    else
+        std::fill_n(reinterpret_cast<std::uint16_t*>(first), count,
+                    static_cast<std::uint16_t>(colour));
+    const std::size_t rowBytes = static_cast<std::size_t>(count) * (target.bitsPerPixel / 8);
+    for (int y = area.top + 1; y < area.bottom; ++y)
+        std::memcpy(target.Row(y) + offset, first, rowBytes);
 }
 
 void CopyRect(PixelBuffer& target, const RECT& destRect, const RECT& visible,

@@ -110,8 +110,7 @@ class Recorder {
         if (WantsPng()) {
             char name[32];
             std::snprintf(name, sizeof name, "frame-%06d.png", frameIndex);
-            RgbImage image = RgbFromRgb565(frame.pixels, frame.width, frame.height, frame.pitch);
-            if (WritePng((std::filesystem::path(options.pngFolder) / name).string(), image, error))
+            if (png.Write((std::filesystem::path(options.pngFolder) / name).string(), frame, error))
                 ++pngsWritten;
         }
         if (error.empty() && video.Output().IsOpen())
@@ -142,6 +141,7 @@ class Recorder {
 
     const RecordOptions& options;
     VideoEncoder encoder;
+    PngWriter png;
     Y4mWriter video{FramesPerSecondNumerator, FramesPerSecondDenominator};
     int frameIndex = 0;
     int lastFrame = -1;
