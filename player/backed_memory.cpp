@@ -1,4 +1,4 @@
-#include "player/backed_memory.h"
+#include "backed_memory.h"
 
 #include <cstdint>
 

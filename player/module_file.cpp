@@ -1,6 +1,6 @@
 #include "module_file.h"
 
-#include "player/backed_memory.h"
+#include "backed_memory.h"
 #include "player/kavrin_player.h"
 
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #include "song_memory.h"
 
-#include "player/backed_memory.h"
+#include "backed_memory.h"
 
 #include <algorithm>
 #include <cstdint>
