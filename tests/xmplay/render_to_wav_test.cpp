@@ -3,7 +3,7 @@
 #include "audio_output.h"
 #include "corpus_modules.h"
 #include "memory_module.h"
-#include "module_file.h"
+#include "module_bytes.h"
 #include "platform/clock.h"
 #include "platform/wave_output.h"
 #include "player/kavrin_player.h"

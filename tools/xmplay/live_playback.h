@@ -2,7 +2,7 @@
 #pragma once
 
 #include "keyboard_input.h"
-#include "module_file.h"
+#include "module_bytes.h"
 #include "options.h"
 #include "status_line.h"
 

@@ -4,7 +4,7 @@
 #include "interrupt.h"
 #include "keyboard_input.h"
 #include "live_playback.h"
-#include "module_file.h"
+#include "module_bytes.h"
 #include "module_info.h"
 #include "options.h"
 #include "output_file.h"

@@ -1,4 +1,4 @@
-#include "module_file.h"
+#include "module_bytes.h"
 
 #include <cerrno>
 #include <cstring>
