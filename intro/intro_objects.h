@@ -15,14 +15,19 @@ enum : int {
     FirstStripState = 6,
 };
 
+// A credit strip: its bitmap, the bitmap's width and the surface it is loaded into. All are 18
+// pixels high.
+constexpr int StripHeight = 18;
+struct CreditStrip {
+    int bitmap;
+    int width;
+    ImageSurface image;
+};
+
 extern DisplayDevice display;
 extern ImageSurface background;
-// The credit strips, named by their bitmaps; all are 18 pixels high.
-constexpr int StripHeight = 18;
-extern ImageSurface creditStrip106;
-extern ImageSurface creditStrip103;
-extern ImageSurface creditStrip104;
-extern ImageSurface creditStrip105;
+// In the order they cross the screen: the first in FirstStripState, each next in the next state.
+extern CreditStrip creditStrips[4];
 extern SpriteImage ball;
 extern SineScroller scroller;
 

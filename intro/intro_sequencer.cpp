@@ -10,20 +10,6 @@
 
 namespace {
 
-struct StripBitmap {
-    ImageSurface& image;
-    int bitmap;
-    int width;
-};
-
-// In the order they are loaded.
-const StripBitmap stripBitmaps[] = {
-    {creditStrip106, 106, 314},
-    {creditStrip103, 103, 210},
-    {creditStrip104, 104, 136},
-    {creditStrip105, 105, 238},
-};
-
 int SetUpDisplay() {
     if (!display.Init(introWindow, ScreenWidth, ScreenHeight, ScreenBitsPerPixel, 0))
         return 0;
@@ -39,7 +25,7 @@ int LoadPictures() {
         return 0;
     if (!background.CopyBitmap(MAKEINTRESOURCE(101), 0, 0))
         return 0;
-    for (const StripBitmap& strip : stripBitmaps) {
+    for (CreditStrip& strip : creditStrips) {
         strip.image.Create(display.directDraw, strip.width, StripHeight, DDSCAPS_VIDEOMEMORY);
         strip.image.CopyBitmap(MAKEINTRESOURCE(strip.bitmap), 0, 0);
     }
@@ -67,7 +53,7 @@ int StartMusic() {
 void RestorePictures() {
     int restored = display.Restore();
     restored &= background.Restore();
-    for (const StripBitmap& strip : stripBitmaps)
+    for (CreditStrip& strip : creditStrips)
         restored &= strip.image.Restore();
     restored &= scroller.font.Restore();
     restored &= ball.Restore();
@@ -111,10 +97,8 @@ int IntroShutdown() {
     song = nullptr;
     SoundClose();
     ball.Release();
-    creditStrip106.Release();
-    creditStrip103.Release();
-    creditStrip105.Release();
-    creditStrip104.Release();
+    for (int strip : {0, 1, 3, 2}) // 106, 103, 105, 104
+        creditStrips[strip].image.Release();
     background.Release();
     display.Release();
     return 1;

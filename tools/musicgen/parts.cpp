@@ -22,7 +22,7 @@ int Bars(const Section& section) {
 
 // A part that rests releases whatever its channel still holds from the previous section.
 void Release(PatternBuilder& pattern, int channel) {
-    pattern.Note(0, channel, kKeyOffNote, 0);
+    pattern.Note(0, channel, KeyOffNote, 0);
 }
 
 // --- drums ---
@@ -37,7 +37,7 @@ void Snare(PatternBuilder& pattern, int row, int volume) {
 
 void ClosedHat(PatternBuilder& pattern, int row, int volume) {
     pattern.Note(row, kHatChannel, kDrumNote, kHats);
-    pattern.Effect(row, kHatChannel, kSetVolume, volume);
+    pattern.Effect(row, kHatChannel, EffectSetVolume, volume);
 }
 
 void OpenHat(PatternBuilder& pattern, int row, int volume) {
@@ -62,7 +62,7 @@ void GrooveHats(PatternBuilder& pattern, int from, int to) {
 void SnareRoll(PatternBuilder& pattern, int from, int to, int volume) {
     for (int row = from; row < to; ++row) {
         Snare(pattern, row, volume + 3 * (row - from));
-        pattern.Effect(row, kSnareChannel, kMultiRetrig, row == from ? 0x93 : 0x00);
+        pattern.Effect(row, kSnareChannel, EffectMultiRetrig, row == from ? 0x93 : 0x00);
     }
 }
 
@@ -112,9 +112,9 @@ void GlidingBass(PatternBuilder& pattern, const Section& section) {
     for (int bar = 0; bar + 1 < Bars(section); ++bar) {
         const int glide = bar * kRowsPerBar + 12;
         pattern.Note(glide, kBassChannel, ChordNamed(section.chords[bar + 1]).bass, 0);
-        pattern.Effect(glide, kBassChannel, kTonePorta, 0x08);
+        pattern.Effect(glide, kBassChannel, EffectTonePortamento, 0x08);
         for (int row = glide + 1; row < glide + 4; ++row)
-            pattern.At(row, kBassChannel).volume = VolumeColumn(kPortaTo, 0);
+            pattern.At(row, kBassChannel).volume = VolumeColumn(VolumeTonePortamento, 0);
     }
 }
 
@@ -146,21 +146,21 @@ void RhythmBass(PatternBuilder& pattern, const Section& section, const BassStep 
             BassNote(pattern, row, ChordAt(section, row).bass + (step.octave ? 12 : 0),
                      step.volume);
             if (step.row == kRowsPerBar - 2)
-                pattern.Effect(row, kBassChannel, kSampleOffset, 0x10);
+                pattern.Effect(row, kBassChannel, EffectSampleOffset, 0x10);
         }
     }
     if (!section.fill)
         return;
     BassNote(pattern, diveFrom, ChordAt(section, diveFrom).bass + 12, 0x30);
     for (int row = diveFrom; row < section.rows; ++row)
-        pattern.Effect(row, kBassChannel, kPortaDown, row == diveFrom ? 0x10 : 0x00);
+        pattern.Effect(row, kBassChannel, EffectPortamentoDown, row == diveFrom ? 0x10 : 0x00);
 }
 
 // Long notes released before the bar ends.
 void HeldBass(PatternBuilder& pattern, const Section& section) {
     for (int bar = 0; bar < Bars(section); ++bar) {
         BassNote(pattern, bar * kRowsPerBar, ChordAt(section, bar * kRowsPerBar).bass, 0x2C);
-        pattern.Effect(bar * kRowsPerBar + 12, kBassChannel, kKeyOffEffect, 0);
+        pattern.Effect(bar * kRowsPerBar + 12, kBassChannel, EffectKeyOff, 0);
     }
 }
 
@@ -183,7 +183,7 @@ void PadChords(PatternBuilder& pattern, const Section& section, bool swellIn) {
                 continue;
             pattern.Note(row, kPadChannel + voice, chord.pad[voice], kPad, VolumeSet(0x16));
             if (bar > 0 || !swellIn)
-                pattern.Effect(row, kPadChannel + voice, kEnvelopePosition, 0x30);
+                pattern.Effect(row, kPadChannel + voice, EffectEnvelopePosition, 0x30);
         }
     }
 }
@@ -197,11 +197,11 @@ void TremoloPads(PatternBuilder& pattern, const Section& section) {
         for (int row = 1; row < last; ++row) {
             if (pattern.At(row, channel).note != 0)
                 continue;
-            pattern.Effect(row, channel, kTremolo, row == 1 ? 0x43 : 0x00);
+            pattern.Effect(row, channel, EffectTremolo, row == 1 ? 0x43 : 0x00);
             if (row >= last - kRowsPerBar && row % 2 == 0)
-                pattern.At(row, channel).volume = VolumeColumn(kVolumeDown, 1);
+                pattern.At(row, channel).volume = VolumeColumn(VolumeSlideDown, 1);
         }
-        pattern.Effect(last, channel, kKeyOffEffect, 0);
+        pattern.Effect(last, channel, EffectKeyOff, 0);
     }
 }
 
@@ -214,8 +214,9 @@ void ChipArpeggio(PatternBuilder& pattern, const Section& section) {
         if (row % 4 == 0)
             pattern.Note(row, kArpChannel, chord.arp[0], kPluck, VolumeSet(0x18));
         if (row % 4 == 1)
-            pattern.At(row, kArpChannel).volume = VolumeColumn(kPanningSet, row % 8 == 1 ? 4 : 11);
-        pattern.Effect(row, kArpChannel, kArpeggio, chord.minor ? 0x37 : 0x47);
+            pattern.At(row, kArpChannel).volume =
+                VolumeColumn(VolumeSetPanning, row % 8 == 1 ? 4 : 11);
+        pattern.Effect(row, kArpChannel, EffectArpeggio, chord.minor ? 0x37 : 0x47);
     }
 }
 
@@ -226,8 +227,8 @@ void Plucks(PatternBuilder& pattern, const Section& section) {
         const int step = (row % kRowsPerBar) / 2;
         const Chord chord = ChordAt(section, row);
         pattern.Note(row, kArpChannel, chord.arp[kOrder[step]], kPluck,
-                     VolumeColumn(kPanningSet, 3 + step));
-        pattern.Effect(row, kArpChannel, kSetVolume, step % 2 == 0 ? 0x16 : 0x10);
+                     VolumeColumn(VolumeSetPanning, 3 + step));
+        pattern.Effect(row, kArpChannel, EffectSetVolume, step % 2 == 0 ? 0x16 : 0x10);
     }
 }
 
@@ -237,7 +238,7 @@ void GatedPad(PatternBuilder& pattern, const Section& section) {
         const int row = bar * kRowsPerBar;
         pattern.Note(row, kArpChannel, ChordAt(section, row).arp[0], kGate, VolumeSet(0x1C));
         for (int slide = row + 1; slide < row + kRowsPerBar; ++slide)
-            pattern.Effect(slide, kArpChannel, kPanningSlide, bar % 2 == 0 ? 0x10 : 0x01);
+            pattern.Effect(slide, kArpChannel, EffectPanningSlide, bar % 2 == 0 ? 0x10 : 0x01);
     }
 }
 
@@ -248,9 +249,9 @@ void CounterBells(PatternBuilder& pattern, const Section& section) {
         const int row = bar * kRowsPerBar;
         const Chord chord = ChordAt(section, row);
         pattern.Note(row + 6, kBellChannel, chord.arp[3], kBell, VolumeSet(0x16));
-        pattern.Effect(row + 6, kBellChannel, kSetPanning, 0x60);
+        pattern.Effect(row + 6, kBellChannel, EffectSetPanning, 0x60);
         pattern.Note(row + 14, kBellChannel, chord.arp[2], kBell, VolumeSet(0x12));
-        pattern.Effect(row + 14, kBellChannel, kSetPanning, 0xA0);
+        pattern.Effect(row + 14, kBellChannel, EffectSetPanning, 0xA0);
     }
 }
 
@@ -264,9 +265,9 @@ void BellMelody(PatternBuilder& pattern, const Section& section) {
 void SubDrop(PatternBuilder& pattern) {
     pattern.Note(0, kBellChannel, kZapNote, kZap, VolumeSet(0x28));
     for (int row = 0; row < 6; ++row)
-        pattern.Effect(row, kBellChannel, kPortaDown, row == 0 ? 0x10 : 0x00);
+        pattern.Effect(row, kBellChannel, EffectPortamentoDown, row == 0 ? 0x10 : 0x00);
     for (int row = 6; row < 12; ++row)
-        pattern.Effect(row, kBellChannel, kVolumeSlide, 0x02);
+        pattern.Effect(row, kBellChannel, EffectVolumeSlide, 0x02);
 }
 
 // A sine rising and swelling over the last bar of the section.
@@ -274,9 +275,9 @@ void Riser(PatternBuilder& pattern, const Section& section) {
     const int from = section.rows - kRowsPerBar;
     pattern.Note(from, kBellChannel, kRiserNote, kZap, VolumeSet(0x08));
     for (int row = from; row < section.rows; ++row) {
-        pattern.Effect(row, kBellChannel, kPortaUp, row == from ? 0x06 : 0x00);
+        pattern.Effect(row, kBellChannel, EffectPortamentoUp, row == from ? 0x06 : 0x00);
         if (row > from && row % 2 == 0)
-            pattern.At(row, kBellChannel).volume = VolumeColumn(kVolumeUp, 1);
+            pattern.At(row, kBellChannel).volume = VolumeColumn(VolumeSlideUp, 1);
     }
 }
 
@@ -288,26 +289,26 @@ void LeadArticulation(PatternBuilder& pattern, const PhraseNote& note) {
     const int end = note.row + note.length;
     const Articulation& marks = note.marks;
     if (marks.slide) {
-        pattern.Effect(note.row, kLeadChannel, kTonePorta, 0x10);
+        pattern.Effect(note.row, kLeadChannel, EffectTonePortamento, 0x10);
         if (note.length > 2)
-            pattern.Effect(note.row + 1, kLeadChannel, kTonePortaSlide, 0x10);
+            pattern.Effect(note.row + 1, kLeadChannel, EffectTonePortamentoVolumeSlide, 0x10);
     }
     if (marks.bend) {
-        pattern.Effect(note.row, kLeadChannel, kExtraFinePorta, 0x2F);
-        pattern.Effect(note.row + 1, kLeadChannel, kExtraFinePorta, 0x1F);
+        pattern.Effect(note.row, kLeadChannel, EffectExtraFinePortamento, 0x2F);
+        pattern.Effect(note.row + 1, kLeadChannel, EffectExtraFinePortamento, 0x1F);
     }
     const int fadeFrom = marks.fade ? end - 2 : end;
     if (marks.vibrato) {
-        pattern.At(note.row + 1, kLeadChannel).volume = VolumeColumn(kVibratoSpeed, 5);
-        pattern.Effect(note.row + 2, kLeadChannel, kVibrato, 0x53);
+        pattern.At(note.row + 1, kLeadChannel).volume = VolumeColumn(VolumeVibratoSpeed, 5);
+        pattern.Effect(note.row + 2, kLeadChannel, EffectVibrato, 0x53);
         for (int row = note.row + 3; row < fadeFrom; ++row)
-            pattern.At(row, kLeadChannel).volume = VolumeColumn(kVibratoDepth, 3);
+            pattern.At(row, kLeadChannel).volume = VolumeColumn(VolumeVibratoDepth, 3);
     }
     for (int row = fadeFrom; row < end; ++row)
-        pattern.Effect(row, kLeadChannel, kVibratoSlide, 0x03);
+        pattern.Effect(row, kLeadChannel, EffectVibratoVolumeSlide, 0x03);
     if (marks.stutter)
         for (int row = note.row; row < end; ++row)
-            pattern.Effect(row, kLeadChannel, kTremor, row == note.row ? 0x22 : 0x00);
+            pattern.Effect(row, kLeadChannel, EffectTremor, row == note.row ? 0x22 : 0x00);
 }
 
 } // namespace
@@ -420,7 +421,7 @@ void WriteLead(PatternBuilder& pattern, const Section& section) {
     for (const PhraseNote& note : ParsePhrase(section.lead)) {
         if (note.note == 0) {
             if (sounding)
-                pattern.Note(note.row, kLeadChannel, kKeyOffNote, 0);
+                pattern.Note(note.row, kLeadChannel, KeyOffNote, 0);
             sounding = false;
             continue;
         }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "format/xm_effects.h"
 #include "tools/xmwriter/xm_writer.h"
 
 namespace musicgen {
@@ -11,47 +12,16 @@ namespace musicgen {
 using xmwriter::XmCell;
 using xmwriter::XmPattern;
 
-enum Effect : uint8_t {
-    kArpeggio = 0,
-    kPortaUp = 1,
-    kPortaDown = 2,
-    kTonePorta = 3,
-    kVibrato = 4,
-    kTonePortaSlide = 5,
-    kVibratoSlide = 6,
-    kTremolo = 7,
-    kSetPanning = 8,
-    kSampleOffset = 9,
-    kVolumeSlide = 10,
-    kPositionJump = 11,
-    kSetVolume = 12,
-    kPatternBreak = 13,
-    kSpeedTempo = 15,
-    kGlobalVolume = 16,
-    kGlobalVolumeSlide = 17,
-    kKeyOffEffect = 20,
-    kEnvelopePosition = 21,
-    kPanningSlide = 25,
-    kMultiRetrig = 27,
-    kTremor = 29,
-    kExtraFinePorta = 33,
-};
-
-constexpr uint8_t kKeyOffNote = 97;
+// Effects and volume commands by the file's names.
+using enum format::xm::Effect;
+using enum format::xm::VolumeCommand;
+using format::xm::KeyOffNote;
 
 // Volume-column bytes: VolumeSet takes 0..64; the other commands carry 0..15 in the low nibble.
-enum VolumeCommand : uint8_t {
-    kVolumeDown = 0x60,
-    kVolumeUp = 0x70,
-    kVibratoSpeed = 0xA0,
-    kVibratoDepth = 0xB0,
-    kPanningSet = 0xC0,
-    kPortaTo = 0xF0,
-};
 constexpr uint8_t VolumeSet(int volume) {
-    return static_cast<uint8_t>(0x10 + volume);
+    return static_cast<uint8_t>(format::xm::VolumeColumnSetVolume + volume);
 }
-constexpr uint8_t VolumeColumn(VolumeCommand command, int value) {
+constexpr uint8_t VolumeColumn(format::xm::VolumeCommand command, int value) {
     return static_cast<uint8_t>(command + value);
 }
 

@@ -134,16 +134,16 @@ struct SongEffectAt {
 std::vector<SongEffectAt> SongEffectsAt(size_t order, size_t orderCount, int speed, int bpm) {
     std::vector<SongEffectAt> effects;
     if (order == 0) {
-        effects = {{0, kSpeedTempo, static_cast<uint8_t>(speed)},
-                   {0, kSpeedTempo, static_cast<uint8_t>(bpm)},
-                   {0, kGlobalVolume, 0x18}};
+        effects = {{0, EffectSetSpeed, static_cast<uint8_t>(speed)},
+                   {0, EffectSetSpeed, static_cast<uint8_t>(bpm)},
+                   {0, EffectSetGlobalVolume, 0x18}};
         for (int row = 0; row < 32; row += 4)
-            effects.push_back({row, kGlobalVolumeSlide, 0x10});
+            effects.push_back({row, EffectGlobalVolumeSlide, 0x10});
     }
     if (order == kLoopOrder)
-        effects.push_back({0, kGlobalVolume, 0x40});
+        effects.push_back({0, EffectSetGlobalVolume, 0x40});
     if (order + 1 == orderCount)
-        effects.push_back({63, kPositionJump, kLoopOrder});
+        effects.push_back({63, EffectPositionJump, kLoopOrder});
     return effects;
 }
 
@@ -156,7 +156,7 @@ XmPattern WriteSection(const Section& section, const std::vector<SongEffectAt>& 
     WriteBell(pattern, section);
     WriteLead(pattern, section);
     if (section.rows < pattern.rows())
-        pattern.SongEffect(section.rows - 1, kPatternBreak, 0);
+        pattern.SongEffect(section.rows - 1, EffectPatternBreak, 0);
     for (const SongEffectAt& effect : songEffects)
         pattern.SongEffect(effect.row, effect.effect, effect.parameter);
     return pattern.Take();

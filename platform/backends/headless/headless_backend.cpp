@@ -16,7 +16,6 @@ bool DisplayAvailable(std::string&) {
 bool SetDisplayMode(int, int, int) {
     return true;
 }
-void RestoreDisplayMode() {}
 
 void Present(const platform::Frame& frame) {
     if (screen.capture)
@@ -26,18 +25,17 @@ void Present(const platform::Frame& frame) {
 void SetCursorVisible(bool visible) {
     screen.cursorVisible = visible;
 }
-void PumpInput() {}
 void Start() {
     screen.cursorVisible = true;
 }
-void Stop() {}
-void OpenWindow(HWND, const char*, int, int) {}
-void CloseWindow(HWND) {}
 
 const platform::Backend headless = {
-    "headless", DisplayAvailable, SetDisplayMode, RestoreDisplayMode,
-    Present,    SetCursorVisible, PumpInput,      Start,
-    Stop,       OpenWindow,       CloseWindow,
+    .name = "headless",
+    .DisplayAvailable = DisplayAvailable,
+    .SetDisplayMode = SetDisplayMode,
+    .Present = Present,
+    .SetCursorVisible = SetCursorVisible,
+    .Start = Start,
 };
 
 } // namespace
