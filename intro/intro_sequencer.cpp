@@ -8,6 +8,8 @@
 #include "player/resource_file.h"
 #include "shell/shell_globals.h"
 
+#include <initializer_list>
+
 namespace {
 
 int SetUpDisplay() {

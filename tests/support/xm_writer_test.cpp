@@ -1,3 +1,4 @@
+#include "format/little_endian.h"
 #include "tests/support/xm_writer.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +10,10 @@ namespace {
 using namespace testsupport;
 
 std::uint32_t U32At(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-    return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
-           static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
+    return format::LoadU32(&bytes.at(offset));
 }
 std::uint16_t U16At(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-    return static_cast<std::uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
+    return format::LoadU16(&bytes.at(offset));
 }
 std::vector<std::uint8_t> Slice(const std::vector<std::uint8_t>& bytes, std::size_t offset,
                                 std::size_t count) {
