@@ -40,7 +40,7 @@ XmPattern Melody(std::uint16_t channels, int firstEffect) {
         effect.instrument = 1;
         effect.volume = 0x30;
     }
-    pattern.cells[15 * channels] = {.note = 97};
+    pattern.cells[15 * channels] = {.note = xm::KeyOffNote};
     return pattern;
 }
 

@@ -3,6 +3,8 @@
 #include "shell/screen.h"
 #include "show_state.h"
 
+#include <iterator>
+
 namespace {
 
 constexpr int StripY = 231;
@@ -10,24 +12,18 @@ constexpr float StartSpeed = 6.0f;
 constexpr float Braking = 0.033f;
 constexpr float Acceleration = 0.05f;
 
-struct CreditStrip {
-    int state;
-    ImageSurface& image;
-    int nextState;
-};
+// The strip of the current sequencer state; null in the scroller's.
+CreditStrip* CurrentStrip() {
+    const int index = sequencerState - FirstStripState;
+    if (index < 0 || index >= static_cast<int>(std::size(creditStrips)))
+        return nullptr;
+    return &creditStrips[index];
+}
 
-const CreditStrip creditStrips[] = {
-    {6, creditStrip106, 7},
-    {7, creditStrip103, 8},
-    {8, creditStrip104, 9},
-    {9, creditStrip105, ScrollerState},
-};
-
-const CreditStrip* CurrentStrip() {
-    for (const CreditStrip& strip : creditStrips)
-        if (strip.state == sequencerState)
-            return &strip;
-    return nullptr;
+// The state after the current strip's: the next strip's, or the scroller's after the last one.
+int NextState() {
+    const int lastStripState = FirstStripState + static_cast<int>(std::size(creditStrips)) - 1;
+    return sequencerState == lastStripState ? ScrollerState : sequencerState + 1;
 }
 
 void EnterStrip(int state) {
@@ -38,10 +34,12 @@ void EnterStrip(int state) {
 
 } // namespace
 
-void StartCreditStrips() { EnterStrip(FirstStripState); }
+void StartCreditStrips() {
+    EnterStrip(FirstStripState);
+}
 
 void DrawCreditStrip() {
-    const CreditStrip* strip = CurrentStrip();
+    CreditStrip* strip = CurrentStrip();
     if (strip == nullptr)
         return;
     int width = strip->image.width;
@@ -56,5 +54,5 @@ void DrawCreditStrip() {
     stripX = static_cast<float>(x - static_cast<double>(stripSpeed));
 
     if (stripX < -width)
-        EnterStrip(strip->nextState);
+        EnterStrip(NextState());
 }

@@ -9,21 +9,9 @@
 #include "shell/screen.h"
 #include "show_state.h"
 
+#include <initializer_list>
+
 namespace {
-
-struct StripBitmap {
-    ImageSurface& image;
-    int bitmap;
-    int width;
-};
-
-// In the order they are loaded.
-const StripBitmap stripBitmaps[] = {
-    {creditStrip106, 106, 314},
-    {creditStrip103, 103, 210},
-    {creditStrip104, 104, 136},
-    {creditStrip105, 105, 238},
-};
 
 int SetUpDisplay() {
     if (!introDisplay.Init(introWindow, ScreenWidth, ScreenHeight, ScreenBitsPerPixel, 0))
@@ -40,7 +28,7 @@ int LoadPictures() {
         return 0;
     if (!background.CopyBitmap(MAKEINTRESOURCE(101), 0, 0))
         return 0;
-    for (const StripBitmap& strip : stripBitmaps) {
+    for (CreditStrip& strip : creditStrips) {
         strip.image.Create(introDisplay.directDraw, strip.width, StripHeight, DDSCAPS_VIDEOMEMORY);
         strip.image.CopyBitmap(MAKEINTRESOURCE(strip.bitmap), 0, 0);
     }
@@ -68,7 +56,7 @@ int StartMusic() {
 void RestorePictures() {
     int restored = introDisplay.Restore();
     restored &= background.Restore();
-    for (const StripBitmap& strip : stripBitmaps)
+    for (CreditStrip& strip : creditStrips)
         restored &= strip.image.Restore();
     restored &= scroller.font.Restore();
     restored &= ball.Restore();
@@ -113,10 +101,8 @@ int IntroShutdown() {
     SoundClose();
     ball.Release();
     // The order the intro has always released the strips in; they are independent, so any is safe.
-    creditStrip106.Release();
-    creditStrip103.Release();
-    creditStrip105.Release();
-    creditStrip104.Release();
+    for (int strip : {0, 1, 3, 2}) // 106, 103, 105, 104
+        creditStrips[strip].image.Release();
     background.Release();
     introDisplay.Release();
     return 1;

@@ -3,10 +3,7 @@
 // Defined in one file so that they are constructed in this order and destroyed in reverse.
 DisplayDevice introDisplay;
 ImageSurface background;
-ImageSurface creditStrip106;
-ImageSurface creditStrip103;
-ImageSurface creditStrip104;
-ImageSurface creditStrip105;
+CreditStrip creditStrips[4] = {{106, 314}, {103, 210}, {104, 136}, {105, 238}};
 SpriteImage ball;
 SineScroller scroller;
 

@@ -19,13 +19,18 @@ extern DisplayDevice introDisplay;
 // The background is as large as the screen; the credit strips start at its right edge.
 constexpr int BackgroundWidth = 640;
 constexpr int BackgroundHeight = 480;
-extern ImageSurface background;
-// The credit strips, named by their bitmaps; all are 18 pixels high.
+// A credit strip: its bitmap, the bitmap's width and the surface it is loaded into. All are 18
+// pixels high.
 constexpr int StripHeight = 18;
-extern ImageSurface creditStrip106;
-extern ImageSurface creditStrip103;
-extern ImageSurface creditStrip104;
-extern ImageSurface creditStrip105;
+struct CreditStrip {
+    int bitmap;
+    int width;
+    ImageSurface image;
+};
+
+extern ImageSurface background;
+// In the order they cross the screen: the first in FirstStripState, each next in the next state.
+extern CreditStrip creditStrips[4];
 extern SpriteImage ball;
 extern SineScroller scroller;
 

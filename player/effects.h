@@ -1,6 +1,7 @@
 // The pattern effects: what each effect number does on a row's first tick and on its later ticks.
 #pragma once
 
+#include "format/xm_effects.h"
 #include "music_channel.h"
 #include "player/song.h"
 
@@ -8,31 +9,8 @@
 
 namespace kavrin {
 
-enum : std::uint8_t {
-    EffectArpeggio = 0,
-    EffectPortamentoUp = 1,
-    EffectPortamentoDown = 2,
-    EffectTonePortamento = 3,
-    EffectVibrato = 4,
-    EffectTonePortamentoVolumeSlide = 5,
-    EffectVibratoVolumeSlide = 6,
-    EffectTremolo = 7,
-    EffectSetPanning = 8,
-    EffectSampleOffset = 9,
-    EffectVolumeSlide = 10,
-    EffectPositionJump = 11,
-    EffectSetVolume = 12,
-    EffectPatternBreak = 13,
-    EffectSetSpeed = 15,
-    EffectSetGlobalVolume = 16,
-    EffectGlobalVolumeSlide = 17,
-    EffectKeyOff = 20,
-    EffectEnvelopePosition = 21,
-    EffectPanningSlide = 25,
-    EffectMultiRetrig = 27,
-    EffectTremor = 29,
-    EffectExtraFinePortamento = 33,
-};
+// Effects go by the numbers the file stores.
+using enum format::xm::Effect;
 
 // Tick-0 action of the cell's effect. positionJumped is set by a position jump and tells a
 // pattern break later in the same row to keep the jump's order position.

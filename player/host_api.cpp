@@ -1,4 +1,5 @@
 // The host API's loading, module facts and release.
+#include "format/xm_layout.h"
 #include "host_song.h"
 #include "module_file.h"
 #include "player/kavrin_player.h"
@@ -83,7 +84,7 @@ const char* kavrin_result_text(int result) {
 
 kavrin_song* kavrin_load_memory(const void* data, size_t size, int* result) {
     auto* bytes = static_cast<const std::uint8_t*>(data);
-    if (bytes == nullptr || !HasXmSignature(bytes, size))
+    if (bytes == nullptr || !format::xm::HasSignature(bytes, size))
         return Refuse(nullptr, result, KAVRIN_NOT_XM);
     if (size > MaxModuleBytes)
         return Refuse(nullptr, result, KAVRIN_TOO_LARGE);

@@ -1,6 +1,7 @@
 #include "module_file.h"
 
 #include "backed_memory.h"
+#include "format/xm_layout.h"
 #include "player/kavrin_player.h"
 
 #include <fcntl.h>
@@ -14,14 +15,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 namespace kavrin {
 
 namespace {
 
-constexpr char Signature[] = "Extended Module: ";
-constexpr std::size_t SignatureLength = sizeof Signature - 1;
+using format::xm::SignatureLength;
 constexpr std::size_t FirstStreamChunk = 1 << 16;
 
 #ifdef _WIN32
@@ -109,10 +108,6 @@ std::uint8_t* ReadStream(int file, std::uint8_t* bytes, std::size_t have, std::s
 
 } // namespace
 
-bool HasXmSignature(const std::uint8_t* bytes, std::size_t size) {
-    return size >= SignatureLength && std::memcmp(bytes, Signature, SignatureLength) == 0;
-}
-
 std::uint8_t* ReadModuleFile(const char* path, std::size_t* size, int* result) {
     *size = 0;
     int file = OpenForReading(path);
@@ -138,7 +133,7 @@ std::uint8_t* ReadModuleFile(const char* path, std::size_t* size, int* result) {
     std::size_t got = 0;
     if (!ReadFully(file, bytes, SignatureLength, got))
         return Fail(bytes, result, KAVRIN_CANNOT_OPEN);
-    if (!HasXmSignature(bytes, got))
+    if (!format::xm::HasSignature(bytes, got))
         return Fail(bytes, result, KAVRIN_NOT_XM);
     if (!sized)
         return ReadStream(file, bytes, got, size, result);

@@ -11,9 +11,6 @@ namespace kavrin {
 // The player's streams count bytes in 32 bits.
 constexpr std::size_t MaxModuleBytes = 0x7FFFFFFF;
 
-// True when the bytes start with the XM signature.
-bool HasXmSignature(const std::uint8_t* bytes, std::size_t size);
-
 // The file's bytes, allocated with malloc, and their count; null with *result set to one of the
 // host API's results when it cannot be read (errno then says why), holds no XM signature, is
 // too large, or memory runs out.

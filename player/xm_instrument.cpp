@@ -1,5 +1,6 @@
 #include "xm_instrument.h"
 
+#include "format/xm_layout.h"
 #include "module_names.h"
 #include "song_memory.h"
 #include "xm_sample.h"
@@ -11,10 +12,8 @@ namespace kavrin {
 
 namespace {
 
-constexpr int NameAndTypeBytes = 23;
-constexpr int SampleNameOffset = 18; // in the sample header
-// Size, name, type and sample count: the least any instrument header holds.
-constexpr std::uint32_t MinimumHeaderSize = 29;
+namespace xm = format::xm;
+
 constexpr std::uint16_t MaxEnvelopeValue = 64;
 
 void ReadEnvelope(XmReader& reader, EnvelopePoint* points) {
@@ -86,7 +85,7 @@ std::uint8_t ReadInstrument(XmReader& reader, Song* song, int instrumentIndex) {
     if (named)
         ReadNameAt(reader, Position(reader), NameLength,
                    reader.names->instruments[instrumentIndex]);
-    SeekTo(reader, Position(reader) + NameAndTypeBytes);
+    SeekTo(reader, Position(reader) + xm::InstrumentNameAndTypeBytes);
     std::uint16_t sampleCount = ReadU16(reader);
     // Pinned by XmLoader.SixteenSamplesLoadSeventeenFailTheWholeLoad.
     if (sampleCount > MaxSamplesPerInstrument)
@@ -97,7 +96,7 @@ std::uint8_t ReadInstrument(XmReader& reader, Song* song, int instrumentIndex) {
         ReadInstrumentHeader(reader, instrument);
     // Sample headers follow the header, which ends no earlier than the sample count.
     // Pinned by XmLimits.InstrumentHeaderSizes.
-    SeekTo(reader, start + std::max(headerSize, MinimumHeaderSize));
+    SeekTo(reader, start + std::max(headerSize, xm::ShortInstrumentHeaderSize));
 
     std::uint32_t byteLengths[MaxSamplesPerInstrument];
     for (int slot = 0; slot < sampleCount; ++slot) {
@@ -106,7 +105,7 @@ std::uint8_t ReadInstrument(XmReader& reader, Song* song, int instrumentIndex) {
             return 0;
         instrument->samples[slot] = sample;
         if (named)
-            ReadNameAt(reader, Position(reader) + SampleNameOffset, NameLength,
+            ReadNameAt(reader, Position(reader) + xm::SampleNameOffset, NameLength,
                        reader.names->samples[instrumentIndex][slot]);
         byteLengths[slot] = ReadSampleHeader(reader, sample);
     }

@@ -1,6 +1,7 @@
 #include "xm_loader.h"
 
 #include "engine.h"
+#include "format/xm_layout.h"
 #include "module_names.h"
 #include "music_channel.h"
 #include "song_memory.h"
@@ -10,26 +11,18 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace kavrin {
 
 namespace {
 
-constexpr char Signature[] = "Extended Module: ";
-constexpr int SignatureLength = sizeof(Signature) - 1;
-constexpr int TitleOffset = 17;
-constexpr int TitleLength = 20;
-constexpr int TrackerOffset = 38;
-constexpr int TrackerLength = 20;
-constexpr int VersionOffset = 58;
-constexpr int HeaderSizeOffset = 60;
+namespace xm = format::xm;
+
 constexpr std::uint16_t DefaultBpm = 125;
 constexpr int MaxPatterns = 256;
 constexpr int MaxPatternRows = 256;
 constexpr int MissingPatternRows = 64;
 constexpr int MaxInstruments = 128;
-constexpr std::uint8_t FileKeyOff = 97;
 
 // The counts that the header gives for what follows it.
 struct StoredCounts {
@@ -37,12 +30,6 @@ struct StoredCounts {
     std::uint16_t patterns;
     std::uint16_t instruments;
 };
-
-std::uint8_t HasSignature(XmReader& reader) {
-    char bytes[SignatureLength] = {};
-    ReadBytes(reader, bytes, SignatureLength);
-    return std::memcmp(bytes, Signature, SignatureLength) == 0;
-}
 
 // Each limit here is pinned by a case of XmLimits.SongHeaderIsKeptPlayable.
 void KeepSongInLimits(Song* song, std::uint16_t storedChannels) {
@@ -55,7 +42,7 @@ void KeepSongInLimits(Song* song, std::uint16_t storedChannels) {
 }
 
 StoredCounts ReadSongHeader(XmReader& reader, Song* song) {
-    SeekTo(reader, HeaderSizeOffset);
+    SeekTo(reader, xm::HeaderSizeOffset);
     std::uint32_t headerSize = ReadU32(reader);
     StoredCounts stored{};
     song->songLength = ReadU16(reader);
@@ -67,7 +54,7 @@ StoredCounts ReadSongHeader(XmReader& reader, Song* song) {
     song->defaultSpeed = ReadU16(reader);
     song->defaultBpm = ReadU16(reader);
     ReadBytes(reader, song->orders, MaxOrders);
-    SeekTo(reader, std::int64_t{HeaderSizeOffset} + headerSize);
+    SeekTo(reader, std::int64_t{xm::HeaderSizeOffset} + headerSize);
     KeepSongInLimits(song, stored.channels);
     return stored;
 }
@@ -81,16 +68,16 @@ void CountReferencedPatterns(Song* song) {
 NoteCell ReadCell(XmReader& reader) {
     NoteCell cell{};
     std::uint8_t first = ReadU8(reader);
-    if (first & 0x80) {
-        if (first & 0x01)
+    if (first & xm::PackedCell) {
+        if (first & xm::NoteFollows)
             cell.note = ReadU8(reader);
-        if (first & 0x02)
+        if (first & xm::InstrumentFollows)
             cell.instrument = ReadU8(reader);
-        if (first & 0x04)
+        if (first & xm::VolumeFollows)
             cell.volumeColumn = ReadU8(reader);
-        if (first & 0x08)
+        if (first & xm::EffectFollows)
             cell.effect = ReadU8(reader);
-        if (first & 0x10)
+        if (first & xm::ParameterFollows)
             cell.parameter = ReadU8(reader);
     } else {
         cell.note = first;
@@ -99,7 +86,7 @@ NoteCell ReadCell(XmReader& reader) {
         cell.effect = ReadU8(reader);
         cell.parameter = ReadU8(reader);
     }
-    if (cell.note == FileKeyOff)
+    if (cell.note == xm::KeyOffNote)
         cell.note = KeyOff;
     // Pinned by XmLoader.PackedCellsUnpack (instruments 128 and 129).
     if (cell.instrument > MaxInstruments)
@@ -229,12 +216,12 @@ std::size_t ExpectedSongBytes(XmReader reader, const Song& song, const StoredCou
 Song* ParseXm(const std::uint8_t* bytes, std::int64_t size, SampleLoader sampleLoader,
               ModuleNames* names) {
     XmReader reader{bytes, size, 0, names};
-    if (!HasSignature(reader))
+    if (size < 0 || !xm::HasSignature(bytes, static_cast<std::size_t>(size)))
         return nullptr;
     if (names != nullptr) {
-        ReadNameAt(reader, TitleOffset, TitleLength, names->title);
-        ReadNameAt(reader, TrackerOffset, TrackerLength, names->tracker);
-        SeekTo(reader, VersionOffset);
+        ReadNameAt(reader, xm::TitleOffset, xm::TitleLength, names->title);
+        ReadNameAt(reader, xm::TrackerOffset, xm::TrackerLength, names->tracker);
+        SeekTo(reader, xm::VersionOffset);
         names->formatVersion = ReadU16(reader);
     }
     // The header's fields, until the rest of the file says how large the Song will be.

@@ -1,5 +1,7 @@
 #include "xm_reader.h"
 
+#include "format/little_endian.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -22,13 +24,13 @@ std::uint8_t ReadU8(XmReader& reader) {
 std::uint16_t ReadU16(XmReader& reader) {
     std::uint8_t bytes[2] = {};
     ReadBytes(reader, bytes, 2);
-    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+    return format::LoadU16(bytes);
 }
 
 std::uint32_t ReadU32(XmReader& reader) {
     std::uint8_t bytes[4] = {};
     ReadBytes(reader, bytes, 4);
-    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    return format::LoadU32(bytes);
 }
 
 std::int64_t Position(XmReader& reader) {

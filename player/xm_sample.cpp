@@ -1,5 +1,6 @@
 #include "xm_sample.h"
 
+#include "format/xm_layout.h"
 #include "module_names.h"
 #include "song_memory.h"
 
@@ -13,10 +14,10 @@ static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
-enum : std::uint8_t { ForwardLoopBit = 1, PingPongLoopBit = 2, SixteenBitBit = 16 };
+namespace xm = format::xm;
 
 constexpr int MaxVolume = 64;
-constexpr int SampleNameAndReservedBytes = 23;
+constexpr int SampleNameAndReservedBytes = 1 + xm::SampleNameLength;
 // Spare values behind each sample: the guard value and zeros for the mixer's interpolation.
 constexpr std::uint32_t SpareValues = 8;
 
@@ -78,11 +79,11 @@ std::uint32_t ReadSampleHeader(XmReader& reader, Sample* sample) {
 
     sample->loopMode = NoLoop;
     sample->bits = 8;
-    if (type & ForwardLoopBit)
+    if (type & xm::ForwardLoopBits)
         sample->loopMode = ForwardLoop;
-    if (type & PingPongLoopBit)
+    if (type & xm::PingPongLoopBits)
         sample->loopMode = PingPongLoop;
-    if (type & SixteenBitBit)
+    if (type & xm::SixteenBitSample)
         sample->bits = 16;
     if (sample->loopMode == NoLoop)
         LoopWholeSample(sample);

@@ -4,9 +4,9 @@ namespace platform {
 
 int RunWinMain(const Backend& backend, LPSTR commandLine) {
     UseBackend(backend);
-    backend.Start();
+    CurrentBackend().Start();
     int result = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWDEFAULT);
-    backend.Stop();
+    CurrentBackend().Stop();
     return result;
 }
 

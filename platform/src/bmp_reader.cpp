@@ -1,6 +1,8 @@
 #include "bmp_reader.h"
 
 #include "bmp_rle.h"
+#include "format/bmp_layout.h"
+#include "format/little_endian.h"
 
 #include <bit>
 #include <limits>
@@ -13,8 +15,8 @@ namespace {
 constexpr std::int64_t maxSide = 16384;
 constexpr std::int64_t maxPixels = std::int64_t{1} << 24;
 
-constexpr std::uint32_t coreHeaderSize = 12;
-constexpr std::uint32_t infoHeaderSize = 40;
+using format::bmp::CoreHeaderSize;
+using format::bmp::InfoHeaderSize;
 
 class ByteReader {
   public:
@@ -24,13 +26,8 @@ class ByteReader {
         return offset <= size && count <= size - offset;
     }
     std::uint8_t U8(std::size_t offset) const { return bytes[offset]; }
-    std::uint16_t U16(std::size_t offset) const {
-        return static_cast<std::uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
-    }
-    std::uint32_t U32(std::size_t offset) const {
-        return static_cast<std::uint32_t>(U16(offset)) | static_cast<std::uint32_t>(U16(offset + 2))
-                                                             << 16;
-    }
+    std::uint16_t U16(std::size_t offset) const { return format::LoadU16(bytes + offset); }
+    std::uint32_t U32(std::size_t offset) const { return format::LoadU32(bytes + offset); }
 
   private:
     const std::uint8_t* bytes;
@@ -122,7 +119,7 @@ std::optional<Layout> ReadCoreHeader(const ByteReader& in, std::uint64_t header)
         layout.bitCount != 24)
         return std::nullopt;
     layout.paletteEntrySize = 3;
-    layout.paletteOffset = header + coreHeaderSize;
+    layout.paletteOffset = header + CoreHeaderSize;
     layout.paletteCount = layout.bitCount <= 8 ? 1u << layout.bitCount : 0;
     return layout;
 }
@@ -164,10 +161,10 @@ std::optional<Layout> ReadInfoHeader(const ByteReader& in, std::uint64_t header,
     layout.bitFields = compression == BI_BITFIELDS;
     if (layout.bitFields) {
         // The info header is followed by the masks; later headers hold them.
-        const std::uint64_t masks = header + infoHeaderSize;
+        const std::uint64_t masks = header + InfoHeaderSize;
         if (!ReadMasks(in, masks, layout))
             return std::nullopt;
-        if (headerSize == infoHeaderSize)
+        if (headerSize == InfoHeaderSize)
             layout.paletteOffset += 12;
     } else {
         UseDefaultMasks(layout);
@@ -184,12 +181,12 @@ std::optional<Layout> ReadLayout(const ByteReader& in, std::uint64_t header) {
     if (!in.Has(header, 4))
         return std::nullopt;
     const std::uint32_t headerSize = in.U32(header);
-    const bool known = headerSize == coreHeaderSize || headerSize == infoHeaderSize ||
+    const bool known = headerSize == CoreHeaderSize || headerSize == InfoHeaderSize ||
                        headerSize == 52 || headerSize == 56 || headerSize == 108 ||
                        headerSize == 124;
     if (!known || !in.Has(header, headerSize))
         return std::nullopt;
-    auto layout = headerSize == coreHeaderSize ? ReadCoreHeader(in, header)
+    auto layout = headerSize == CoreHeaderSize ? ReadCoreHeader(in, header)
                                                : ReadInfoHeader(in, header, headerSize);
     if (!layout)
         return std::nullopt;
@@ -286,14 +283,13 @@ std::optional<gdi::Image> ReadPackedDib(const std::uint8_t* bytes, std::size_t s
 }
 
 std::optional<gdi::Image> ReadBmpFile(const std::uint8_t* bytes, std::size_t size) {
-    constexpr std::size_t fileHeaderSize = 14;
-    const ByteReader in(bytes, size);
-    if (!in.Has(0, fileHeaderSize) || in.U8(0) != 'B' || in.U8(1) != 'M')
+    if (!format::bmp::IsBmpFile(bytes, size))
         return std::nullopt;
-    auto layout = ReadLayout(in, fileHeaderSize);
+    const ByteReader in(bytes, size);
+    auto layout = ReadLayout(in, format::bmp::FileHeaderSize);
     if (!layout)
         return std::nullopt;
-    return ReadPixels(bytes, size, *layout, in.U32(10));
+    return ReadPixels(bytes, size, *layout, in.U32(format::bmp::PixelOffsetField));
 }
 
 } // namespace platform::bmp

@@ -1,5 +1,7 @@
 #include "ddraw_blitter.h"
 
+#include "nearest_pixel.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -39,7 +41,8 @@ void CopyPixels(PixelBuffer& target, const RECT& destRect, const RECT& visible,
     const int count = visible.right - visible.left;
     for (int y = visible.top; y < visible.bottom; ++y) {
         const int sourceY =
-            sourceRect.top + static_cast<int>((y - destRect.top) * sourceHeight / destHeight);
+            sourceRect.top +
+            static_cast<int>(NearestSourcePixel(y - destRect.top, sourceHeight, destHeight));
         auto* dest = reinterpret_cast<Pixel*>(target.Row(y)) + visible.left;
         const auto* sourceRow = reinterpret_cast<const Pixel*>(source.Row(sourceY));
         if (unscaled && key == nullptr) {
@@ -51,7 +54,8 @@ void CopyPixels(PixelBuffer& target, const RECT& destRect, const RECT& visible,
         } else {
             for (int i = 0; i < count; ++i) {
                 const std::int64_t offset = visible.left + i - destRect.left;
-                const Pixel pixel = sourceRow[sourceRect.left + offset * sourceWidth / destWidth];
+                const Pixel pixel =
+                    sourceRow[sourceRect.left + NearestSourcePixel(offset, sourceWidth, destWidth)];
                 if (key == nullptr || pixel < key->low || pixel > key->high)
                     dest[i] = pixel;
             }

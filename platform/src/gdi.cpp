@@ -3,6 +3,7 @@
 #include "ddraw_objects.h"
 #include "faults.h"
 #include "gdi_objects.h"
+#include "nearest_pixel.h"
 
 #include <limits>
 #include <set>
@@ -109,11 +110,11 @@ void StretchInto(ddraw::PixelBuffer& target, const Stretch& dest, const Image& i
     const int left = std::max(dest.x, 0), right = std::min(dest.x + dest.width, target.width);
     for (int y = top; y < bottom; ++y) {
         const std::int64_t sourceY =
-            source.y + std::int64_t{y - dest.y} * source.height / dest.height;
+            source.y + platform::NearestSourcePixel(y - dest.y, source.height, dest.height);
         const std::uint32_t* sourceRow = image.pixels.data() + sourceY * image.width;
         for (int x = left; x < right; ++x) {
             const std::int64_t sourceX =
-                source.x + std::int64_t{x - dest.x} * source.width / dest.width;
+                source.x + platform::NearestSourcePixel(x - dest.x, source.width, dest.width);
             convert(target.Row(y), x, sourceRow[sourceX]);
         }
     }

@@ -1,5 +1,8 @@
 // LoadIconA: the program's icon groups, and the standard icons; the pixels of an icon group's
 // largest image.
+#include "format/bmp_layout.h"
+#include "format/ico_layout.h"
+#include "format/little_endian.h"
 #include "icon_pixels.h"
 #include "platform/resources.h"
 
@@ -20,38 +23,26 @@ HICON StandardIcon(LPCSTR name) {
     return reinterpret_cast<HICON>(const_cast<char*>(&standardIcons[index]));
 }
 
-std::uint16_t ReadWord(const unsigned char* bytes) {
-    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
-// An icon group holds the icon file: a 6-byte header (reserved 0, type 1, count) and a
-// 16-byte entry per image.
-bool IsIconGroup(const platform::ResourceData& resource) {
-    if (resource.size < 6)
-        return false;
-    std::uint16_t count = ReadWord(resource.bytes + 4);
-    return ReadWord(resource.bytes) == 0 && ReadWord(resource.bytes + 2) == 1 && count > 0 &&
-           resource.size >= 6u + 16u * count;
-}
-
-std::uint32_t ReadLong(const unsigned char* bytes) {
-    return ReadWord(bytes) | static_cast<std::uint32_t>(ReadWord(bytes + 2)) << 16;
-}
+namespace ico = format::ico;
+using format::LoadU16;
+using format::LoadU32;
+using format::bmp::InfoHeaderSize;
 
 bool IsStandardIcon(HICON icon) {
     auto* at = reinterpret_cast<const char*>(icon);
     return at >= standardIcons && at < standardIcons + standardIconCount;
 }
 
-// An image of 32 bits per pixel stored as a device-independent bitmap: a 40-byte header whose
+// An image of 32 bits per pixel stored as a device-independent bitmap: an info header whose
 // height counts the colour rows and the mask rows, then the colour rows from the bottom up.
 bool ReadBitmapImage(const unsigned char* image, std::uint32_t size, platform::IconPixels& pixels) {
-    if (size < 40 || ReadLong(image) != 40 || ReadWord(image + 14) != 32 || ReadLong(image + 16) != 0)
+    if (size < InfoHeaderSize || LoadU32(image) != InfoHeaderSize || LoadU16(image + 14) != 32 ||
+        LoadU32(image + 16) != 0)
         return false;
-    auto width = static_cast<std::int32_t>(ReadLong(image + 4));
-    auto height = static_cast<std::int32_t>(ReadLong(image + 8)) / 2;
+    auto width = static_cast<std::int32_t>(LoadU32(image + 4));
+    auto height = static_cast<std::int32_t>(LoadU32(image + 8)) / 2;
     if (width <= 0 || height <= 0 || width > 256 || height > 256 ||
-        size < 40u + 4u * static_cast<std::uint32_t>(width * height))
+        size < InfoHeaderSize + 4u * static_cast<std::uint32_t>(width * height))
         return false;
     pixels.width = width;
     pixels.height = height;
@@ -59,7 +50,7 @@ bool ReadBitmapImage(const unsigned char* image, std::uint32_t size, platform::I
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             pixels.argb[static_cast<std::size_t>(y) * width + x] =
-                ReadLong(image + 40 + 4 * ((height - 1 - y) * width + x));
+                LoadU32(image + InfoHeaderSize + 4 * ((height - 1 - y) * width + x));
     return true;
 }
 
@@ -73,10 +64,11 @@ bool ReadIconPixels(HICON icon, IconPixels& pixels) {
     const auto& group = *reinterpret_cast<const ResourceData*>(icon);
     // The largest entry (a width byte of 0 means 256) whose image lies within the group.
     int best = -1, bestWidth = 0;
-    for (int entry = 0; entry < ReadWord(group.bytes + 4); ++entry) {
-        const unsigned char* at = group.bytes + 6 + 16 * entry;
-        int width = at[0] == 0 ? 256 : at[0];
-        std::uint32_t bytes = ReadLong(at + 8), offset = ReadLong(at + 12);
+    for (int entry = 0; entry < ico::ImageCount(group.bytes); ++entry) {
+        const unsigned char* at = ico::Entry(group.bytes, entry);
+        int width = at[ico::EntryWidthField] == 0 ? 256 : at[ico::EntryWidthField];
+        std::uint32_t bytes = LoadU32(at + ico::EntryBytesField);
+        std::uint32_t offset = LoadU32(at + ico::EntryOffsetField);
         if (offset <= group.size && bytes <= group.size - offset && width > bestWidth) {
             best = entry;
             bestWidth = width;
@@ -84,8 +76,9 @@ bool ReadIconPixels(HICON icon, IconPixels& pixels) {
     }
     if (best < 0)
         return false;
-    const unsigned char* at = group.bytes + 6 + 16 * best;
-    return ReadBitmapImage(group.bytes + ReadLong(at + 12), ReadLong(at + 8), pixels);
+    const unsigned char* at = ico::Entry(group.bytes, best);
+    return ReadBitmapImage(group.bytes + LoadU32(at + ico::EntryOffsetField),
+                           LoadU32(at + ico::EntryBytesField), pixels);
 }
 
 } // namespace platform
@@ -95,7 +88,7 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
         return StandardIcon(name);
     const platform::ResourceData* group =
         platform::FindModuleResource(instance, RT_GROUP_ICON, name);
-    if (group == nullptr || !IsIconGroup(*group))
+    if (group == nullptr || !ico::IsIconDirectory(group->bytes, group->size))
         return nullptr;
     return reinterpret_cast<HICON>(const_cast<platform::ResourceData*>(group));
 }

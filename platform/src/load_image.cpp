@@ -1,6 +1,7 @@
 // LoadImageA for bitmaps: from the module's resources or a .bmp file, scaled on request.
 #include "bmp_reader.h"
 #include "faults.h"
+#include "nearest_pixel.h"
 #include "platform/resources.h"
 
 #include <fstream>
@@ -41,16 +42,16 @@ std::optional<Image> LoadBitmapResource(HINSTANCE instance, LPCSTR name) {
     return platform::bmp::ReadPackedDib(resource->bytes, resource->size);
 }
 
-// Nearest-pixel scaling to width x height.
+// Scaled to width x height.
 Image Scaled(const Image& image, int width, int height) {
     Image scaled;
     scaled.width = width;
     scaled.height = height;
     scaled.pixels.resize(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
-        const std::int64_t sourceY = std::int64_t{y} * image.height / height;
+        const std::int64_t sourceY = platform::NearestSourcePixel(y, image.height, height);
         for (int x = 0; x < width; ++x) {
-            const std::int64_t sourceX = std::int64_t{x} * image.width / width;
+            const std::int64_t sourceX = platform::NearestSourcePixel(x, image.width, width);
             scaled.pixels[static_cast<std::size_t>(y) * width + x] =
                 image.pixels[sourceY * image.width + sourceX];
         }

@@ -2,6 +2,7 @@
 // functions are internal and which hands the layer one table; its state stays behind one pointer.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -19,6 +20,18 @@ struct WaveLoop {
     std::uint32_t length; // bytes, a whole number of frames
     std::uint32_t loops;  // at least 1
 };
+
+// Hands take(bytes, count) the bytes a device plays from byte `from` to byte `to` of the loop,
+// both counted since Play across the loop's turns: one piece up to each turn.
+template <typename Take>
+void ReadLoop(const WaveLoop& loop, std::uint64_t from, std::uint64_t to, Take take) {
+    while (from < to) {
+        const std::uint64_t offset = from % loop.length;
+        const std::uint64_t count = std::min<std::uint64_t>(loop.length - offset, to - from);
+        take(loop.data + offset, count);
+        from += count;
+    }
+}
 
 struct WaveDevice {
     const char* name;

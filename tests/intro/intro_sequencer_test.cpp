@@ -75,9 +75,10 @@ std::set<std::string> Shown(const RecordedFrame& frame) {
 // The pixels of every picture the show loads.
 std::vector<std::vector<BYTE>> Pictures() {
     std::vector<std::vector<BYTE>> pictures;
-    for (ImageSurface* image :
-         {&background, &creditStrip103, &creditStrip104, &creditStrip105, &creditStrip106,
-          &scroller.font, static_cast<ImageSurface*>(&ball)}) {
+    std::vector<ImageSurface*> images = {&background, &scroller.font, &ball};
+    for (CreditStrip& strip : creditStrips)
+        images.push_back(&strip.image);
+    for (ImageSurface* image : images) {
         const auto pixels = platform::testing::SurfaceContents(image->surface);
         pictures.emplace_back(pixels.bytes, pixels.bytes + pixels.pitch * pixels.height);
     }

@@ -23,7 +23,7 @@ const platform::ResourceData iconResources[] = {
 TEST(CursorTest, ShowCursorKeepsADisplayCountAndHidesBelowZero) {
     platform::ResetWindowing();
     platform::UseBackend(platform::HeadlessBackend());
-    platform::HeadlessBackend().Start();
+    platform::CurrentBackend().Start();
     EXPECT_EQ(ShowCursor(FALSE), -1);
     EXPECT_FALSE(platform::HeadlessCursorVisible());
     EXPECT_EQ(ShowCursor(FALSE), -2);

@@ -6,6 +6,7 @@
 #include "platform/testing/faults.h"
 #include "platform/wave_output.h"
 #include "platform/win32.h"
+#include "wave_device.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,30 @@
 namespace {
 
 using platform::WaveOutput;
+
+// What a device reads of a loop between two counts of played bytes: one piece up to each turn.
+TEST(WaveLoopTest, ReadsInOnePieceUpToEachTurnOfTheLoop) {
+    const std::uint8_t bytes[4] = {10, 11, 12, 13};
+    const platform::WaveLoop loop{bytes, 4, 3};
+    struct Case {
+        std::uint64_t from, to;
+        std::vector<std::vector<std::uint8_t>> pieces;
+    } cases[] = {
+        {0, 4, {{10, 11, 12, 13}}},
+        {1, 3, {{11, 12}}},
+        {2, 11, {{12, 13}, {10, 11, 12, 13}, {10, 11, 12}}},
+        {4, 5, {{10}}},
+        {5, 5, {}},
+        {6, 5, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::vector<std::uint8_t>> pieces;
+        platform::ReadLoop(loop, c.from, c.to, [&](const std::uint8_t* at, std::uint64_t count) {
+            pieces.emplace_back(at, at + count);
+        });
+        EXPECT_EQ(pieces, c.pieces) << c.from << " to " << c.to;
+    }
+}
 
 WAVEFORMATEX StereoPcm(DWORD rate) {
     return {WAVE_FORMAT_PCM, 2, rate, rate * 4, 4, 16, 0};

@@ -81,23 +81,23 @@ TEST(LoaderMemory, HostileHeadersTakeMemoryInProportionToTheFile) {
 
     // Without patterns stored, the order table's one entry plays as 64 empty rows of 4 channels.
     constexpr long MissingPattern = 64 * 4;
-    const std::size_t instrument = OffsetHeaderSize + 276; // no pattern stored before it
+    const std::size_t instrument = xm::HeaderSizeOffset + 276; // no pattern stored before it
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;
         long cells; // of the patterns the file declares
     };
     const Case cases[] = {
-        {"65535 patterns claimed", Patched(XmModule{}, OffsetPatternCount, 0xFFFF, 2),
+        {"65535 patterns claimed", Patched(XmModule{}, xm::PatternCountOffset, 0xFFFF, 2),
          MissingPattern},
         {"256 empty patterns of 256 rows and 32 channels", WriteXm(manyPatterns), 256 * 256 * 32},
         {"a pattern of 65535 rows", WriteXm(longPattern), 256 * 4},
-        {"65535 instruments claimed", Patched(oneSample, OffsetInstrumentCount, 0xFFFF, 2),
+        {"65535 instruments claimed", Patched(oneSample, xm::InstrumentCountOffset, 0xFFFF, 2),
          MissingPattern},
         {"65535 samples claimed", Patched(oneSample, instrument + 27, 0xFFFF, 2), MissingPattern},
         {"instrument header size 4 GiB", Patched(oneSample, instrument, 0xFFFFFFFF, 4),
          MissingPattern},
-        {"module header size 4 GiB", Patched(XmModule{}, OffsetHeaderSize, 0xFFFFFFFF, 4),
+        {"module header size 4 GiB", Patched(XmModule{}, xm::HeaderSizeOffset, 0xFFFFFFFF, 4),
          MissingPattern},
         {"8-bit sample of 4 GiB", Patched(oneSample, instrument + 263, 0xFFFFFFFF, 4),
          MissingPattern},

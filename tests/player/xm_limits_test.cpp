@@ -16,7 +16,7 @@ namespace {
 using namespace testsupport;
 
 // With no patterns stored, the first instrument starts right behind the 276-byte header.
-constexpr std::size_t FirstInstrumentWithoutPatterns = OffsetHeaderSize + 276;
+constexpr std::size_t FirstInstrumentWithoutPatterns = xm::HeaderSizeOffset + 276;
 
 TEST(XmLimits, SongHeaderIsKeptPlayable) {
     struct Case {
@@ -121,8 +121,8 @@ TEST(XmLimits, CountsNoFileCouldFillAreNotAllocated) {
     EXPECT_EQ(song->instruments[0].samples[0]->loopLength, 10u);
 
     // Counts far beyond the file: what is not there reads as nothing.
-    PutU16(bytes, OffsetPatternCount, 65535);
-    PutU16(bytes, OffsetInstrumentCount, 65535);
+    PutU16(bytes, xm::PatternCountOffset, 65535);
+    PutU16(bytes, xm::InstrumentCountOffset, 65535);
     song = LoadXm(bytes);
     ASSERT_NE(song, nullptr);
     EXPECT_EQ(song->patternCount, 256);

@@ -38,15 +38,12 @@ void Present(const platform::Frame& frame) {
     recording.frames.push_back(std::move(copy));
 }
 
-void SetCursorVisible(bool) {}
-void Nothing() {}
-void OpenWindow(HWND, const char*, int, int) {}
-void CloseWindow(HWND) {}
-
 const platform::Backend recordingBackend = {
-    "recording", DisplayAvailable, SetDisplayMode, RestoreDisplayMode,
-    Present,     SetCursorVisible, Nothing,        Nothing,
-    Nothing,     OpenWindow,       CloseWindow,
+    .name = "recording",
+    .DisplayAvailable = DisplayAvailable,
+    .SetDisplayMode = SetDisplayMode,
+    .RestoreDisplayMode = RestoreDisplayMode,
+    .Present = Present,
 };
 
 } // namespace

@@ -1,31 +1,27 @@
 #include "test_bitmaps.h"
 
+#include "format/bmp_layout.h"
+#include "format/little_endian.h"
+
+#include <iterator>
+
 namespace testsupport {
 
-namespace {
-
-void Put32(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
-void Put16(std::vector<std::uint8_t>& bytes, std::uint16_t value) {
-    bytes.push_back(static_cast<std::uint8_t>(value));
-    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-} // namespace
+using format::AppendU16;
+using format::AppendU32;
+using format::bmp::FileHeaderSize;
+using format::bmp::InfoHeaderSize;
 
 std::vector<std::uint8_t> PackedDib24(int width, int height,
                                       const std::vector<std::uint32_t>& pixels) {
     std::vector<std::uint8_t> bytes;
-    Put32(bytes, 40);
-    Put32(bytes, static_cast<std::uint32_t>(width));
-    Put32(bytes, static_cast<std::uint32_t>(height));
-    Put16(bytes, 1);
-    Put16(bytes, 24);
+    AppendU32(bytes, InfoHeaderSize);
+    AppendU32(bytes, static_cast<std::uint32_t>(width));
+    AppendU32(bytes, static_cast<std::uint32_t>(height));
+    AppendU16(bytes, 1);
+    AppendU16(bytes, 24);
     for (int i = 0; i < 6; ++i)
-        Put32(bytes, 0);
+        AppendU32(bytes, 0);
     const int stride = (width * 3 + 3) / 4 * 4;
     for (int y = height - 1; y >= 0; --y) {
         for (int x = 0; x < width; ++x) {
@@ -40,10 +36,10 @@ std::vector<std::uint8_t> PackedDib24(int width, int height,
 }
 
 std::vector<std::uint8_t> BmpFile(const std::vector<std::uint8_t>& packedDib) {
-    std::vector<std::uint8_t> file = {'B', 'M'};
-    Put32(file, static_cast<std::uint32_t>(14 + packedDib.size()));
-    Put32(file, 0);
-    Put32(file, 14 + 40);
+    std::vector<std::uint8_t> file(std::begin(format::bmp::Magic), std::end(format::bmp::Magic));
+    AppendU32(file, static_cast<std::uint32_t>(FileHeaderSize + packedDib.size()));
+    AppendU32(file, 0);
+    AppendU32(file, FileHeaderSize + InfoHeaderSize);
     file.insert(file.end(), packedDib.begin(), packedDib.end());
     return file;
 }

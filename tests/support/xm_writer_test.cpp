@@ -1,3 +1,4 @@
+#include "format/little_endian.h"
 #include "xm_writer.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +10,10 @@ namespace {
 using namespace testsupport;
 
 std::uint32_t U32At(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-    return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
-           static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
+    return format::LoadU32(&bytes.at(offset));
 }
 std::uint16_t U16At(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-    return static_cast<std::uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
+    return format::LoadU16(&bytes.at(offset));
 }
 std::vector<std::uint8_t> Slice(const std::vector<std::uint8_t>& bytes, std::size_t offset,
                                 std::size_t count) {
@@ -43,19 +43,19 @@ TEST(XmWriter, ModuleHeaderAndOrders) {
     const std::vector<std::uint8_t> bytes = WriteXm(SmallModule());
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 17), "Extended Module: ");
     EXPECT_EQ(bytes[37], 0x1A);
-    EXPECT_EQ(U16At(bytes, OffsetVersion), 0x0104);
-    EXPECT_EQ(U32At(bytes, OffsetHeaderSize), 276u);
-    EXPECT_EQ(U16At(bytes, OffsetSongLength), 2);
-    EXPECT_EQ(U16At(bytes, OffsetChannelCount), 2);
-    EXPECT_EQ(U16At(bytes, OffsetPatternCount), 1);
-    EXPECT_EQ(U16At(bytes, OffsetInstrumentCount), 1);
+    EXPECT_EQ(U16At(bytes, xm::VersionOffset), 0x0104);
+    EXPECT_EQ(U32At(bytes, xm::HeaderSizeOffset), 276u);
+    EXPECT_EQ(U16At(bytes, xm::SongLengthOffset), 2);
+    EXPECT_EQ(U16At(bytes, xm::ChannelCountOffset), 2);
+    EXPECT_EQ(U16At(bytes, xm::PatternCountOffset), 1);
+    EXPECT_EQ(U16At(bytes, xm::InstrumentCountOffset), 1);
     EXPECT_EQ(U16At(bytes, 76), 3);   // speed
     EXPECT_EQ(U16At(bytes, 78), 125); // BPM
 }
 
 TEST(XmWriter, PatternCellsArePacked) {
     const std::vector<std::uint8_t> bytes = WriteXm(SmallModule());
-    const std::size_t pattern = OffsetHeaderSize + 276;
+    const std::size_t pattern = xm::HeaderSizeOffset + 276;
     EXPECT_EQ(U32At(bytes, pattern), 9u);
     EXPECT_EQ(U16At(bytes, pattern + 5), 2); // rows
     // All five fields: written plainly. Otherwise a flag byte and the fields present.
@@ -66,7 +66,7 @@ TEST(XmWriter, PatternCellsArePacked) {
 
 TEST(XmWriter, InstrumentSampleHeadersAndDeltaCodedData) {
     const std::vector<std::uint8_t> bytes = WriteXm(SmallModule());
-    const std::size_t instrument = OffsetHeaderSize + 276 + 9 + 9;
+    const std::size_t instrument = xm::HeaderSizeOffset + 276 + 9 + 9;
     EXPECT_EQ(U32At(bytes, instrument), 263u);
     EXPECT_EQ(U16At(bytes, instrument + 27), 2);   // samples
     EXPECT_EQ(U32At(bytes, instrument + 29), 40u); // sample header size
@@ -93,8 +93,8 @@ TEST(XmWriter, OverridesShapeMalformedFiles) {
     module.instruments[0].headerSize = 30;
     module.instruments[0].samples[0].lengthBytes = 99;
     const std::vector<std::uint8_t> bytes = WriteXm(module);
-    EXPECT_EQ(U16At(bytes, OffsetPatternCount), 5);
-    const std::size_t pattern = OffsetHeaderSize + 20;
+    EXPECT_EQ(U16At(bytes, xm::PatternCountOffset), 5);
+    const std::size_t pattern = xm::HeaderSizeOffset + 20;
     EXPECT_EQ(U32At(bytes, pattern), 9u);
     const std::size_t instrument = pattern + 9 + 9;
     EXPECT_EQ(U32At(bytes, instrument), 30u);

@@ -1,5 +1,6 @@
 #include "art_set.h"
 #include "font_atlas.h"
+#include "format/little_endian.h"
 #include "stage_frame.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ struct Bitmap {
 };
 
 uint32_t U32(const Bytes& bytes, size_t at) {
-    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t{bytes[at + 3]} << 24;
+    return format::LoadU32(&bytes.at(at));
 }
 
 Bitmap Decode(const Bytes& bytes) {

@@ -1,5 +1,7 @@
 // intro-record run as a program: the files it writes, that they are the same on every run, and
 // how it refuses bad command lines and paths it cannot write.
+#include "format/little_endian.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -191,12 +193,9 @@ TEST_F(IntroRecordTest, RefusesBadCommandLinesAndUnwritablePathsInOneLine) {
     }
 }
 
-// The 32-bit little-endian number at `at`.
+// The 32-bit number at `at`.
 std::uint32_t Long(const std::string& bytes, std::size_t at) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at]) |
-                                      static_cast<unsigned char>(bytes[at + 1]) << 8 |
-                                      static_cast<unsigned char>(bytes[at + 2]) << 16 |
-                                      static_cast<unsigned char>(bytes[at + 3]) << 24);
+    return format::LoadU32(reinterpret_cast<const std::uint8_t*>(&bytes.at(at)));
 }
 
 constexpr std::size_t Y4mHeaderBytes = 45;                   // "YUV4MPEG2 W640 ... C420jpeg\n"

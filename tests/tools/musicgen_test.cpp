@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr uint8_t PatternBreak = 13;
-constexpr uint8_t PositionJump = 11;
-constexpr uint8_t SpeedTempo = 15;
+constexpr uint8_t EffectPatternBreak = 13;
+constexpr uint8_t EffectPositionJump = 11;
+constexpr uint8_t EffectSetSpeed = 15;
 
 std::vector<uint8_t> ReadFile(const char* path) {
     std::ifstream in(path, std::ios::binary);
@@ -31,12 +31,13 @@ double SecondsUntilLoop(const xmwriter::XmModule& module) {
             for (int channel = 0; channel < module.channelCount; ++channel) {
                 const xmwriter::XmCell& cell =
                     pattern.cells.at(row * module.channelCount + channel);
-                if (cell.effect == SpeedTempo && cell.parameter < 32)
+                if (cell.effect == EffectSetSpeed && cell.parameter < 32)
                     speed = cell.parameter;
-                if (cell.effect == SpeedTempo && cell.parameter >= 32)
+                if (cell.effect == EffectSetSpeed && cell.parameter >= 32)
                     bpm = cell.parameter;
-                leave = leave || cell.effect == PatternBreak || cell.effect == PositionJump;
-                loop = loop || cell.effect == PositionJump;
+                leave =
+                    leave || cell.effect == EffectPatternBreak || cell.effect == EffectPositionJump;
+                loop = loop || cell.effect == EffectPositionJump;
             }
             seconds += speed * 2.5 / bpm;
             if (loop)

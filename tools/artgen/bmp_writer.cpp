@@ -1,11 +1,15 @@
 #include "bmp_writer.h"
 
+#include "format/bmp_layout.h"
+
+#include <iterator>
+
 namespace artgen {
 
 namespace {
 
-constexpr uint32_t FileHeaderSize = 14;
-constexpr uint32_t InfoHeaderSize = 40;
+using format::bmp::FileHeaderSize;
+using format::bmp::InfoHeaderSize;
 constexpr uint32_t ColourTableSize = 256 * 4;
 constexpr uint32_t PixelsPerMetre = 2835; // 72 dots per inch
 
@@ -18,29 +22,28 @@ Bytes EncodeBmp(const IndexedImage& image) {
 
     Bytes out;
     out.reserve(pixelOffset + pixelBytes);
-    PutU8(out, 'B');
-    PutU8(out, 'M');
-    PutU32(out, pixelOffset + pixelBytes);
-    PutU32(out, 0); // reserved
-    PutU32(out, pixelOffset);
+    out.insert(out.end(), std::begin(format::bmp::Magic), std::end(format::bmp::Magic));
+    AppendU32(out, pixelOffset + pixelBytes);
+    AppendU32(out, 0); // reserved
+    AppendU32(out, pixelOffset);
 
-    PutU32(out, InfoHeaderSize);
-    PutU32(out, static_cast<uint32_t>(image.width));
-    PutU32(out, static_cast<uint32_t>(image.height)); // positive: bottom row first
-    PutU16(out, 1);                                   // planes
-    PutU16(out, 8);                                   // bits per pixel
-    PutU32(out, 0);                                   // uncompressed
-    PutU32(out, pixelBytes);
-    PutU32(out, PixelsPerMetre);
-    PutU32(out, PixelsPerMetre);
-    PutU32(out, 256); // colours used
-    PutU32(out, 0);   // all important
+    AppendU32(out, InfoHeaderSize);
+    AppendU32(out, static_cast<uint32_t>(image.width));
+    AppendU32(out, static_cast<uint32_t>(image.height)); // positive: bottom row first
+    AppendU16(out, 1);                                   // planes
+    AppendU16(out, 8);                                   // bits per pixel
+    AppendU32(out, 0);                                   // uncompressed
+    AppendU32(out, pixelBytes);
+    AppendU32(out, PixelsPerMetre);
+    AppendU32(out, PixelsPerMetre);
+    AppendU32(out, 256); // colours used
+    AppendU32(out, 0);   // all important
 
     for (Rgb8 c : image.palette) {
-        PutU8(out, c.b);
-        PutU8(out, c.g);
-        PutU8(out, c.r);
-        PutU8(out, 0);
+        AppendU8(out, c.b);
+        AppendU8(out, c.g);
+        AppendU8(out, c.r);
+        AppendU8(out, 0);
     }
 
     for (int y = image.height - 1; y >= 0; --y) {

@@ -1,12 +1,13 @@
 #include "ico_writer.h"
 
+#include "format/bmp_layout.h"
+#include "format/ico_layout.h"
+
 namespace artgen {
 
 namespace {
 
-constexpr uint32_t DirectorySize = 6;
-constexpr uint32_t EntrySize = 16;
-constexpr uint32_t InfoHeaderSize = 40;
+using format::bmp::InfoHeaderSize;
 
 uint32_t MaskStride(int size) {
     return ((static_cast<uint32_t>(size) + 31) / 32) * 4;
@@ -19,24 +20,24 @@ uint32_t ImageBytes(const RgbaImage& image) {
 
 void PutImage(Bytes& out, const RgbaImage& image) {
     const uint32_t size = static_cast<uint32_t>(image.size);
-    PutU32(out, InfoHeaderSize);
-    PutU32(out, size);
-    PutU32(out, size * 2); // colour rows and mask rows
-    PutU16(out, 1);
-    PutU16(out, 32);
-    PutU32(out, 0);
-    PutU32(out, size * size * 4 + MaskStride(image.size) * size);
-    PutU32(out, 0);
-    PutU32(out, 0);
-    PutU32(out, 0);
-    PutU32(out, 0);
+    AppendU32(out, InfoHeaderSize);
+    AppendU32(out, size);
+    AppendU32(out, size * 2); // colour rows and mask rows
+    AppendU16(out, 1);
+    AppendU16(out, 32);
+    AppendU32(out, 0);
+    AppendU32(out, size * size * 4 + MaskStride(image.size) * size);
+    AppendU32(out, 0);
+    AppendU32(out, 0);
+    AppendU32(out, 0);
+    AppendU32(out, 0);
     for (int y = image.size - 1; y >= 0; --y) {
         for (int x = 0; x < image.size; ++x) {
             const auto& p = image.pixels[static_cast<size_t>(y) * image.size + x];
-            PutU8(out, p[2]);
-            PutU8(out, p[1]);
-            PutU8(out, p[0]);
-            PutU8(out, p[3]);
+            AppendU8(out, p[2]);
+            AppendU8(out, p[1]);
+            AppendU8(out, p[0]);
+            AppendU8(out, p[3]);
         }
     }
     // AND mask: a set bit marks a transparent pixel.
@@ -54,19 +55,20 @@ void PutImage(Bytes& out, const RgbaImage& image) {
 
 Bytes EncodeIco(const std::vector<RgbaImage>& images) {
     Bytes out;
-    PutU16(out, 0);
-    PutU16(out, 1); // icon
-    PutU16(out, static_cast<uint32_t>(images.size()));
-    uint32_t offset = DirectorySize + EntrySize * static_cast<uint32_t>(images.size());
+    AppendU16(out, 0);
+    AppendU16(out, format::ico::IconType);
+    AppendU16(out, static_cast<uint32_t>(images.size()));
+    auto offset = static_cast<uint32_t>(format::ico::DirectoryHeaderSize +
+                                        format::ico::EntrySize * images.size());
     for (const RgbaImage& image : images) {
-        PutU8(out, image.size < 256 ? static_cast<uint32_t>(image.size) : 0);
-        PutU8(out, image.size < 256 ? static_cast<uint32_t>(image.size) : 0);
-        PutU8(out, 0); // no colour table
-        PutU8(out, 0);
-        PutU16(out, 1);  // planes
-        PutU16(out, 32); // bits per pixel
-        PutU32(out, ImageBytes(image));
-        PutU32(out, offset);
+        AppendU8(out, image.size < 256 ? static_cast<uint32_t>(image.size) : 0);
+        AppendU8(out, image.size < 256 ? static_cast<uint32_t>(image.size) : 0);
+        AppendU8(out, 0); // no colour table
+        AppendU8(out, 0);
+        AppendU16(out, 1);  // planes
+        AppendU16(out, 32); // bits per pixel
+        AppendU32(out, ImageBytes(image));
+        AppendU32(out, offset);
         offset += ImageBytes(image);
     }
     for (const RgbaImage& image : images)

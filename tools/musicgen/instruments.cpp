@@ -9,6 +9,7 @@ namespace musicgen {
 namespace {
 
 using xmwriter::XmEnvelope;
+namespace xm = format::xm;
 
 double Seconds(size_t frame, double rate) {
     return static_cast<double>(frame) / rate;
@@ -22,9 +23,7 @@ XmSample MakeSample(const char* name, const Wave& wave, int bits) {
     return sample;
 }
 
-enum LoopType : uint8_t { ForwardLoop = 1, PingPongLoop = 2 };
-
-void SetLoop(XmSample& sample, LoopType type, uint32_t start, uint32_t length) {
+void SetLoop(XmSample& sample, uint8_t type, uint32_t start, uint32_t length) {
     if (start + length > sample.data.size())
         throw std::logic_error("loop beyond the sample");
     sample.loopType = type;
@@ -37,13 +36,13 @@ XmEnvelope Envelope(std::vector<std::pair<uint16_t, uint16_t>> points, int susta
                     int loopEnd) {
     XmEnvelope envelope;
     envelope.points = std::move(points);
-    envelope.type = 1;
+    envelope.type = xm::EnvelopeOn;
     if (sustain >= 0) {
-        envelope.type |= 2;
+        envelope.type |= xm::EnvelopeSustain;
         envelope.sustainPoint = static_cast<uint8_t>(sustain);
     }
     if (loopStart >= 0) {
-        envelope.type |= 4;
+        envelope.type |= xm::EnvelopeLoop;
         envelope.loopStart = static_cast<uint8_t>(loopStart);
         envelope.loopEnd = static_cast<uint8_t>(loopEnd);
     }
@@ -156,7 +155,7 @@ XmInstrument Bass() {
     });
     Normalize(wave, 0.95);
     XmSample sample = MakeSample("saw bass", wave, 16);
-    SetLoop(sample, ForwardLoop, period * attackCycles, period);
+    SetLoop(sample, xm::ForwardLoopBits, period * attackCycles, period);
     TuneSample(sample, rate, rate / period);
     XmInstrument instrument = SingleSampleInstrument("Bass", sample);
     instrument.volumeEnvelope = Envelope({{0, 64}, {6, 54}, {30, 44}, {40, 0}}, 2, -1, -1);
@@ -187,7 +186,7 @@ XmSample PadSample(const char* name) {
     Wave wave =
         DetunedSaws(rate, halfPeriod, {{159, 0.8}, {160, 1.0}, {161, 0.8}, {80, 0.45}}, 2200, 23);
     XmSample sample = MakeSample(name, wave, 16);
-    SetLoop(sample, PingPongLoop, 0, halfPeriod);
+    SetLoop(sample, xm::PingPongLoopBits, 0, halfPeriod);
     TuneSample(sample, rate, 160 * rate / (2.0 * halfPeriod));
     return sample;
 }
@@ -232,7 +231,7 @@ XmInstrument Lead() {
     });
     Normalize(wave, 0.9);
     XmSample sample = MakeSample("pulse lead", wave, 16);
-    SetLoop(sample, ForwardLoop, 0, period);
+    SetLoop(sample, xm::ForwardLoopBits, 0, period);
     TuneSample(sample, rate, 100 * rate / period);
     XmInstrument instrument = SingleSampleInstrument("Lead", sample);
     instrument.volumeEnvelope = Envelope({{0, 0}, {2, 64}, {12, 50}, {30, 0}}, 2, -1, -1);
@@ -283,7 +282,7 @@ XmInstrument Pluck() {
     });
     Normalize(wave, 0.9);
     XmSample sample = MakeSample("pluck", wave, 8);
-    SetLoop(sample, PingPongLoop, period * brightCycles, period / 2);
+    SetLoop(sample, xm::PingPongLoopBits, period * brightCycles, period / 2);
     TuneSample(sample, rate, rate / period);
     XmInstrument instrument = SingleSampleInstrument("Pluck", sample);
     instrument.volumeEnvelope = Envelope({{0, 64}, {3, 44}, {18, 20}, {40, 0}}, -1, -1, -1);
@@ -302,7 +301,7 @@ XmInstrument Zap() {
     }
     Normalize(wave, 0.9);
     XmSample sample = MakeSample("sine", wave, 8);
-    SetLoop(sample, ForwardLoop, 0, period);
+    SetLoop(sample, xm::ForwardLoopBits, 0, period);
     TuneSample(sample, rate, rate / period);
     XmInstrument instrument = SingleSampleInstrument("Zap", sample);
     instrument.fadeout = 0x200;

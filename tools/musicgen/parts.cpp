@@ -37,7 +37,7 @@ void Snare(PatternBuilder& pattern, int row, int volume) {
 
 void ClosedHat(PatternBuilder& pattern, int row, int volume) {
     pattern.Note(row, HatChannel, DrumNote, HatsInstrument);
-    pattern.Effect(row, HatChannel, SetVolume, volume);
+    pattern.Effect(row, HatChannel, EffectSetVolume, volume);
 }
 
 void OpenHat(PatternBuilder& pattern, int row, int volume) {
@@ -62,7 +62,7 @@ void GrooveHats(PatternBuilder& pattern, int from, int to) {
 void SnareRoll(PatternBuilder& pattern, int from, int to, int volume) {
     for (int row = from; row < to; ++row) {
         Snare(pattern, row, volume + 3 * (row - from));
-        pattern.Effect(row, SnareChannel, MultiRetrig, row == from ? 0x93 : 0x00);
+        pattern.Effect(row, SnareChannel, EffectMultiRetrig, row == from ? 0x93 : 0x00);
     }
 }
 
@@ -112,9 +112,9 @@ void GlidingBass(PatternBuilder& pattern, const Section& section) {
     for (int bar = 0; bar + 1 < Bars(section); ++bar) {
         const int glide = bar * RowsPerBar + 12;
         pattern.Note(glide, BassChannel, ChordNamed(section.chords[bar + 1]).bass, 0);
-        pattern.Effect(glide, BassChannel, TonePorta, 0x08);
+        pattern.Effect(glide, BassChannel, EffectTonePortamento, 0x08);
         for (int row = glide + 1; row < glide + 4; ++row)
-            pattern.At(row, BassChannel).volume = VolumeColumn(PortaTo, 0);
+            pattern.At(row, BassChannel).volume = VolumeColumn(VolumeTonePortamento, 0);
     }
 }
 
@@ -146,21 +146,21 @@ void RhythmBass(PatternBuilder& pattern, const Section& section, const BassStep 
             BassNote(pattern, row, ChordAt(section, row).bass + (step.octave ? 12 : 0),
                      step.volume);
             if (step.row == RowsPerBar - 2)
-                pattern.Effect(row, BassChannel, SampleOffset, 0x10);
+                pattern.Effect(row, BassChannel, EffectSampleOffset, 0x10);
         }
     }
     if (!section.fill)
         return;
     BassNote(pattern, diveFrom, ChordAt(section, diveFrom).bass + 12, 0x30);
     for (int row = diveFrom; row < section.rows; ++row)
-        pattern.Effect(row, BassChannel, PortaDown, row == diveFrom ? 0x10 : 0x00);
+        pattern.Effect(row, BassChannel, EffectPortamentoDown, row == diveFrom ? 0x10 : 0x00);
 }
 
 // Long notes released before the bar ends.
 void HeldBass(PatternBuilder& pattern, const Section& section) {
     for (int bar = 0; bar < Bars(section); ++bar) {
         BassNote(pattern, bar * RowsPerBar, ChordAt(section, bar * RowsPerBar).bass, 0x2C);
-        pattern.Effect(bar * RowsPerBar + 12, BassChannel, KeyOffEffect, 0);
+        pattern.Effect(bar * RowsPerBar + 12, BassChannel, EffectKeyOff, 0);
     }
 }
 
@@ -183,7 +183,7 @@ void PadChords(PatternBuilder& pattern, const Section& section, bool swellIn) {
                 continue;
             pattern.Note(row, PadChannel + voice, chord.pad[voice], PadInstrument, VolumeSet(0x16));
             if (bar > 0 || !swellIn)
-                pattern.Effect(row, PadChannel + voice, EnvelopePosition, 0x30);
+                pattern.Effect(row, PadChannel + voice, EffectEnvelopePosition, 0x30);
         }
     }
 }
@@ -197,11 +197,11 @@ void TremoloPads(PatternBuilder& pattern, const Section& section) {
         for (int row = 1; row < last; ++row) {
             if (pattern.At(row, channel).note != 0)
                 continue;
-            pattern.Effect(row, channel, Tremolo, row == 1 ? 0x43 : 0x00);
+            pattern.Effect(row, channel, EffectTremolo, row == 1 ? 0x43 : 0x00);
             if (row >= last - RowsPerBar && row % 2 == 0)
-                pattern.At(row, channel).volume = VolumeColumn(VolumeDown, 1);
+                pattern.At(row, channel).volume = VolumeColumn(VolumeSlideDown, 1);
         }
-        pattern.Effect(last, channel, KeyOffEffect, 0);
+        pattern.Effect(last, channel, EffectKeyOff, 0);
     }
 }
 
@@ -214,8 +214,9 @@ void ChipArpeggio(PatternBuilder& pattern, const Section& section) {
         if (row % 4 == 0)
             pattern.Note(row, ArpChannel, chord.arp[0], PluckInstrument, VolumeSet(0x18));
         if (row % 4 == 1)
-            pattern.At(row, ArpChannel).volume = VolumeColumn(PanningSet, row % 8 == 1 ? 4 : 11);
-        pattern.Effect(row, ArpChannel, Arpeggio, chord.minor ? 0x37 : 0x47);
+            pattern.At(row, ArpChannel).volume =
+                VolumeColumn(VolumeSetPanning, row % 8 == 1 ? 4 : 11);
+        pattern.Effect(row, ArpChannel, EffectArpeggio, chord.minor ? 0x37 : 0x47);
     }
 }
 
@@ -226,8 +227,8 @@ void Plucks(PatternBuilder& pattern, const Section& section) {
         const int step = (row % RowsPerBar) / 2;
         const Chord chord = ChordAt(section, row);
         pattern.Note(row, ArpChannel, chord.arp[Order[step]], PluckInstrument,
-                     VolumeColumn(PanningSet, 3 + step));
-        pattern.Effect(row, ArpChannel, SetVolume, step % 2 == 0 ? 0x16 : 0x10);
+                     VolumeColumn(VolumeSetPanning, 3 + step));
+        pattern.Effect(row, ArpChannel, EffectSetVolume, step % 2 == 0 ? 0x16 : 0x10);
     }
 }
 
@@ -238,7 +239,7 @@ void GatedPad(PatternBuilder& pattern, const Section& section) {
         pattern.Note(row, ArpChannel, ChordAt(section, row).arp[0], GateInstrument,
                      VolumeSet(0x1C));
         for (int slide = row + 1; slide < row + RowsPerBar; ++slide)
-            pattern.Effect(slide, ArpChannel, PanningSlide, bar % 2 == 0 ? 0x10 : 0x01);
+            pattern.Effect(slide, ArpChannel, EffectPanningSlide, bar % 2 == 0 ? 0x10 : 0x01);
     }
 }
 
@@ -249,9 +250,9 @@ void CounterBells(PatternBuilder& pattern, const Section& section) {
         const int row = bar * RowsPerBar;
         const Chord chord = ChordAt(section, row);
         pattern.Note(row + 6, BellChannel, chord.arp[3], BellInstrument, VolumeSet(0x16));
-        pattern.Effect(row + 6, BellChannel, SetPanning, 0x60);
+        pattern.Effect(row + 6, BellChannel, EffectSetPanning, 0x60);
         pattern.Note(row + 14, BellChannel, chord.arp[2], BellInstrument, VolumeSet(0x12));
-        pattern.Effect(row + 14, BellChannel, SetPanning, 0xA0);
+        pattern.Effect(row + 14, BellChannel, EffectSetPanning, 0xA0);
     }
 }
 
@@ -265,9 +266,9 @@ void BellMelody(PatternBuilder& pattern, const Section& section) {
 void SubDrop(PatternBuilder& pattern) {
     pattern.Note(0, BellChannel, ZapNote, ZapInstrument, VolumeSet(0x28));
     for (int row = 0; row < 6; ++row)
-        pattern.Effect(row, BellChannel, PortaDown, row == 0 ? 0x10 : 0x00);
+        pattern.Effect(row, BellChannel, EffectPortamentoDown, row == 0 ? 0x10 : 0x00);
     for (int row = 6; row < 12; ++row)
-        pattern.Effect(row, BellChannel, VolumeSlide, 0x02);
+        pattern.Effect(row, BellChannel, EffectVolumeSlide, 0x02);
 }
 
 // A sine rising and swelling over the last bar of the section.
@@ -275,9 +276,9 @@ void Riser(PatternBuilder& pattern, const Section& section) {
     const int from = section.rows - RowsPerBar;
     pattern.Note(from, BellChannel, RiserNote, ZapInstrument, VolumeSet(0x08));
     for (int row = from; row < section.rows; ++row) {
-        pattern.Effect(row, BellChannel, PortaUp, row == from ? 0x06 : 0x00);
+        pattern.Effect(row, BellChannel, EffectPortamentoUp, row == from ? 0x06 : 0x00);
         if (row > from && row % 2 == 0)
-            pattern.At(row, BellChannel).volume = VolumeColumn(VolumeUp, 1);
+            pattern.At(row, BellChannel).volume = VolumeColumn(VolumeSlideUp, 1);
     }
 }
 
@@ -289,26 +290,26 @@ void LeadArticulation(PatternBuilder& pattern, const PhraseNote& note) {
     const int end = note.row + note.length;
     const Articulation& marks = note.marks;
     if (marks.slide) {
-        pattern.Effect(note.row, LeadChannel, TonePorta, 0x10);
+        pattern.Effect(note.row, LeadChannel, EffectTonePortamento, 0x10);
         if (note.length > 2)
-            pattern.Effect(note.row + 1, LeadChannel, TonePortaSlide, 0x10);
+            pattern.Effect(note.row + 1, LeadChannel, EffectTonePortamentoVolumeSlide, 0x10);
     }
     if (marks.bend) {
-        pattern.Effect(note.row, LeadChannel, ExtraFinePorta, 0x2F);
-        pattern.Effect(note.row + 1, LeadChannel, ExtraFinePorta, 0x1F);
+        pattern.Effect(note.row, LeadChannel, EffectExtraFinePortamento, 0x2F);
+        pattern.Effect(note.row + 1, LeadChannel, EffectExtraFinePortamento, 0x1F);
     }
     const int fadeFrom = marks.fade ? end - 2 : end;
     if (marks.vibrato) {
-        pattern.At(note.row + 1, LeadChannel).volume = VolumeColumn(VibratoSpeed, 5);
-        pattern.Effect(note.row + 2, LeadChannel, Vibrato, 0x53);
+        pattern.At(note.row + 1, LeadChannel).volume = VolumeColumn(VolumeVibratoSpeed, 5);
+        pattern.Effect(note.row + 2, LeadChannel, EffectVibrato, 0x53);
         for (int row = note.row + 3; row < fadeFrom; ++row)
-            pattern.At(row, LeadChannel).volume = VolumeColumn(VibratoDepth, 3);
+            pattern.At(row, LeadChannel).volume = VolumeColumn(VolumeVibratoDepth, 3);
     }
     for (int row = fadeFrom; row < end; ++row)
-        pattern.Effect(row, LeadChannel, VibratoSlide, 0x03);
+        pattern.Effect(row, LeadChannel, EffectVibratoVolumeSlide, 0x03);
     if (marks.stutter)
         for (int row = note.row; row < end; ++row)
-            pattern.Effect(row, LeadChannel, Tremor, row == note.row ? 0x22 : 0x00);
+            pattern.Effect(row, LeadChannel, EffectTremor, row == note.row ? 0x22 : 0x00);
 }
 
 } // namespace

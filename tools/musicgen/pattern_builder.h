@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "format/xm_effects.h"
 #include "xmwriter/xm_writer.h"
 
 namespace musicgen {
@@ -11,47 +12,16 @@ namespace musicgen {
 using xmwriter::XmCell;
 using xmwriter::XmPattern;
 
-enum Effect : uint8_t {
-    Arpeggio = 0,
-    PortaUp = 1,
-    PortaDown = 2,
-    TonePorta = 3,
-    Vibrato = 4,
-    TonePortaSlide = 5,
-    VibratoSlide = 6,
-    Tremolo = 7,
-    SetPanning = 8,
-    SampleOffset = 9,
-    VolumeSlide = 10,
-    PositionJump = 11,
-    SetVolume = 12,
-    PatternBreak = 13,
-    SpeedTempo = 15,
-    GlobalVolume = 16,
-    GlobalVolumeSlide = 17,
-    KeyOffEffect = 20,
-    EnvelopePosition = 21,
-    PanningSlide = 25,
-    MultiRetrig = 27,
-    Tremor = 29,
-    ExtraFinePorta = 33,
-};
-
-constexpr uint8_t KeyOffNote = 97;
+// Effects and volume commands by the file's names.
+using enum format::xm::Effect;
+using enum format::xm::VolumeCommand;
+using format::xm::KeyOffNote;
 
 // Volume-column bytes: VolumeSet takes 0..64; the other commands carry 0..15 in the low nibble.
-enum VolumeCommand : uint8_t {
-    VolumeDown = 0x60,
-    VolumeUp = 0x70,
-    VibratoSpeed = 0xA0,
-    VibratoDepth = 0xB0,
-    PanningSet = 0xC0,
-    PortaTo = 0xF0,
-};
 constexpr uint8_t VolumeSet(int volume) {
-    return static_cast<uint8_t>(0x10 + volume);
+    return static_cast<uint8_t>(format::xm::VolumeColumnSetVolume + volume);
 }
-constexpr uint8_t VolumeColumn(VolumeCommand command, int value) {
+constexpr uint8_t VolumeColumn(format::xm::VolumeCommand command, int value) {
     return static_cast<uint8_t>(command + value);
 }
 

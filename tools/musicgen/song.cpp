@@ -134,16 +134,16 @@ struct SongEffectAt {
 std::vector<SongEffectAt> SongEffectsAt(size_t order, size_t orderCount, int speed, int bpm) {
     std::vector<SongEffectAt> effects;
     if (order == 0) {
-        effects = {{0, SpeedTempo, static_cast<uint8_t>(speed)},
-                   {0, SpeedTempo, static_cast<uint8_t>(bpm)},
-                   {0, GlobalVolume, 0x18}};
+        effects = {{0, EffectSetSpeed, static_cast<uint8_t>(speed)},
+                   {0, EffectSetSpeed, static_cast<uint8_t>(bpm)},
+                   {0, EffectSetGlobalVolume, 0x18}};
         for (int row = 0; row < 32; row += 4)
-            effects.push_back({row, GlobalVolumeSlide, 0x10});
+            effects.push_back({row, EffectGlobalVolumeSlide, 0x10});
     }
     if (order == LoopOrder)
-        effects.push_back({0, GlobalVolume, 0x40});
+        effects.push_back({0, EffectSetGlobalVolume, 0x40});
     if (order + 1 == orderCount)
-        effects.push_back({63, PositionJump, LoopOrder});
+        effects.push_back({63, EffectPositionJump, LoopOrder});
     return effects;
 }
 
@@ -156,7 +156,7 @@ XmPattern WriteSection(const Section& section, const std::vector<SongEffectAt>& 
     WriteBell(pattern, section);
     WriteLead(pattern, section);
     if (section.rows < pattern.Rows())
-        pattern.SongEffect(section.rows - 1, PatternBreak, 0);
+        pattern.SongEffect(section.rows - 1, EffectPatternBreak, 0);
     for (const SongEffectAt& effect : songEffects)
         pattern.SongEffect(effect.row, effect.effect, effect.parameter);
     return pattern.Take();

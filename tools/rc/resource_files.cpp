@@ -1,20 +1,12 @@
 #include "resource_files.h"
 
+#include "format/bmp_layout.h"
+#include "format/ico_layout.h"
+
 #include <fstream>
 #include <iterator>
 
 namespace rc {
-
-namespace {
-
-const std::size_t bitmapFileHeaderSize = 14;
-const std::size_t bitmapInfoHeaderMinimum = 12; // the oldest (core) header
-
-unsigned ReadWord(const Bytes& bytes, std::size_t at) {
-    return bytes[at] | bytes[at + 1] << 8;
-}
-
-} // namespace
 
 std::optional<Bytes> ReadWholeFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -27,18 +19,15 @@ std::optional<Bytes> ReadWholeFile(const std::filesystem::path& path) {
 }
 
 std::optional<Bytes> BitmapResource(const Bytes& file, std::string& error) {
-    if (file.size() < bitmapFileHeaderSize + bitmapInfoHeaderMinimum || file[0] != 'B' ||
-        file[1] != 'M') {
+    if (!format::bmp::IsBmpFile(file.data(), file.size())) {
         error = "not a BMP file";
         return std::nullopt;
     }
-    return Bytes(file.begin() + bitmapFileHeaderSize, file.end());
+    return Bytes(file.begin() + format::bmp::FileHeaderSize, file.end());
 }
 
 std::optional<Bytes> IconResource(const Bytes& file, std::string& error) {
-    unsigned count = file.size() >= 6 ? ReadWord(file, 4) : 0;
-    if (file.size() < 6 || ReadWord(file, 0) != 0 || ReadWord(file, 2) != 1 || count == 0 ||
-        file.size() < 6 + 16 * count) {
+    if (!format::ico::IsIconDirectory(file.data(), file.size())) {
         error = "not an icon file";
         return std::nullopt;
     }

@@ -1,6 +1,6 @@
 #include "wav_writer.h"
 
-#include "platform/wav_header.h"
+#include "format/wav_header.h"
 
 #include <bit>
 
@@ -19,8 +19,8 @@ constexpr std::int64_t BytesPerFrame = 4;
 
 // The header for framesWritten frames of 16-bit stereo at rate Hz, where the file stands.
 bool WriteHeader(std::FILE* file, std::int32_t rate, std::int64_t framesWritten) {
-    auto header = platform::WavHeader(static_cast<std::uint32_t>(rate), 2,
-                                      static_cast<std::uint64_t>(framesWritten * BytesPerFrame));
+    auto header = format::WavHeader(static_cast<std::uint32_t>(rate), 2,
+                                    static_cast<std::uint64_t>(framesWritten * BytesPerFrame));
     return std::fwrite(header.data(), 1, header.size(), file) == header.size();
 }
 

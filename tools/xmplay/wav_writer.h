@@ -1,9 +1,9 @@
-// Writes 16-bit stereo PCM to a WAV file, with the platform's WAV header. The header's sizes are
+// Writes 16-bit stereo PCM to a WAV file, with the shared WAV header. The header's sizes are
 // written when the writer is finished or destroyed, so a run that stops early still leaves a
 // complete file.
 #pragma once
 
-#include "platform/wav_header.h"
+#include "format/wav_header.h"
 #include "sample_writer.h"
 
 #include <cstdint>
@@ -32,7 +32,7 @@ class WavWriter final : public SampleWriter {
     std::int64_t FramesWritten() const override { return framesWritten; }
 
     // The most frames a WAV file can hold: its sizes are 32-bit.
-    static constexpr std::int64_t MaxFrames = platform::MaxWavDataBytes / 4;
+    static constexpr std::int64_t MaxFrames = format::MaxWavDataBytes / 4;
     static constexpr const char* StandardOutput = "-";
 
   private:

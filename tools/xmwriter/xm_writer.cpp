@@ -1,30 +1,21 @@
 #include "xmwriter/xm_writer.h"
 
+#include "format/little_endian.h"
+
 #include <algorithm>
+#include <stdexcept>
 
 namespace xmwriter {
 
 namespace {
 
-constexpr std::uint32_t PatternHeaderSize = 9;
-constexpr std::uint32_t FullInstrumentHeaderSize = 263;
-constexpr std::uint32_t ShortInstrumentHeaderSize = 29;
-constexpr std::uint32_t SampleHeaderSize = 40;
-constexpr std::uint8_t SixteenBitFlag = 0x10;
-
 class ByteWriter {
   public:
     std::vector<std::uint8_t> bytes;
 
-    void U8(std::uint8_t value) { bytes.push_back(value); }
-    void U16(std::uint16_t value) {
-        U8(static_cast<std::uint8_t>(value));
-        U8(static_cast<std::uint8_t>(value >> 8));
-    }
-    void U32(std::uint32_t value) {
-        U16(static_cast<std::uint16_t>(value));
-        U16(static_cast<std::uint16_t>(value >> 16));
-    }
+    void U8(std::uint8_t value) { format::AppendU8(bytes, value); }
+    void U16(std::uint16_t value) { format::AppendU16(bytes, value); }
+    void U32(std::uint32_t value) { format::AppendU32(bytes, value); }
     // Fixed-size text field, padded with zeros.
     void Text(const std::string& text, std::size_t size) {
         for (std::size_t i = 0; i < size; ++i)
@@ -41,10 +32,10 @@ class ByteWriter {
 };
 
 void WriteModuleHeader(ByteWriter& out, const XmModule& module) {
-    out.Text("Extended Module: ", 17);
-    out.Text(module.name, 20);
-    out.U8(0x1A);
-    out.Text(module.tracker, 20);
+    out.Text(xm::Signature, xm::SignatureLength);
+    out.Text(module.name, xm::TitleLength);
+    out.U8(xm::TitleEndMark);
+    out.Text(module.tracker, xm::TrackerLength);
     out.U16(module.version);
 
     ByteWriter header;
@@ -58,7 +49,7 @@ void WriteModuleHeader(ByteWriter& out, const XmModule& module) {
     header.U16(module.flags);
     header.U16(module.defaultSpeed);
     header.U16(module.defaultBpm);
-    for (std::size_t i = 0; i < 256; ++i)
+    for (std::size_t i = 0; i < xm::OrderTableLength; ++i)
         header.U8(i < module.orders.size() ? module.orders[i] : 0);
     out.AppendSized(header.bytes, module.headerSize);
 }
@@ -72,7 +63,7 @@ void WritePattern(ByteWriter& out, const XmPattern& pattern, std::uint16_t chann
         for (std::size_t i = 0; i < cellCount; ++i)
             PackCell(packed, i < pattern.cells.size() ? pattern.cells[i] : XmCell{});
     }
-    out.U32(PatternHeaderSize);
+    out.U32(xm::PatternHeaderSize);
     out.U8(0); // packing type
     out.U16(pattern.rows);
     out.U16(static_cast<std::uint16_t>(packed.size()));
@@ -80,7 +71,7 @@ void WritePattern(ByteWriter& out, const XmPattern& pattern, std::uint16_t chann
 }
 
 void WriteEnvelopePoints(ByteWriter& out, const XmEnvelope& envelope) {
-    for (std::size_t i = 0; i < 12; ++i) {
+    for (std::size_t i = 0; i < xm::EnvelopePoints; ++i) {
         const bool used = i < envelope.points.size();
         out.U16(used ? envelope.points[i].first : 0);
         out.U16(used ? envelope.points[i].second : 0);
@@ -103,12 +94,12 @@ void WriteSampleHeader(ByteWriter& out, const XmSample& sample, std::uint32_t si
     header.U32(sample.loopLength * unit);
     header.U8(sample.volume);
     header.U8(static_cast<std::uint8_t>(sample.finetune));
-    header.U8(
-        static_cast<std::uint8_t>(sample.loopType | (sample.bits == 16 ? SixteenBitFlag : 0)));
+    header.U8(static_cast<std::uint8_t>(sample.loopType |
+                                        (sample.bits == 16 ? xm::SixteenBitSample : 0)));
     header.U8(sample.panning);
     header.U8(static_cast<std::uint8_t>(sample.relativeNote));
     header.U8(0); // reserved
-    header.Text(sample.name, 22);
+    header.Text(sample.name, xm::SampleNameLength);
     out.AppendSized(header.bytes, size);
 }
 
@@ -128,12 +119,13 @@ void WriteSampleData(ByteWriter& out, const XmSample& sample) {
 void WriteInstrument(ByteWriter& out, const XmInstrument& instrument) {
     const bool hasSamples = !instrument.samples.empty();
     const std::uint32_t headerSize = instrument.headerSize.value_or(
-        hasSamples ? FullInstrumentHeaderSize : ShortInstrumentHeaderSize);
-    const std::uint32_t sampleHeaderSize = instrument.sampleHeaderSize.value_or(SampleHeaderSize);
+        hasSamples ? xm::InstrumentHeaderSize : xm::ShortInstrumentHeaderSize);
+    const std::uint32_t sampleHeaderSize =
+        instrument.sampleHeaderSize.value_or(xm::SampleHeaderSize);
 
     ByteWriter header;
     header.U32(headerSize);
-    header.Text(instrument.name, 22);
+    header.Text(instrument.name, xm::InstrumentNameLength);
     header.U8(0); // type
     header.U16(
         instrument.sampleCount.value_or(static_cast<std::uint16_t>(instrument.samples.size())));
@@ -166,19 +158,27 @@ void WriteInstrument(ByteWriter& out, const XmInstrument& instrument) {
         WriteSampleData(out, sample);
 }
 
+std::uint8_t* FieldAt(std::vector<std::uint8_t>& bytes, std::size_t offset, std::size_t size) {
+    if (offset + size > bytes.size())
+        throw std::out_of_range("a field beyond the module's bytes");
+    return bytes.data() + offset;
+}
+
 } // namespace
 
 void PackCell(std::vector<std::uint8_t>& out, const XmCell& cell) {
     const std::uint8_t fields[] = {cell.note, cell.instrument, cell.volume, cell.effect,
                                    cell.parameter};
     if (std::all_of(std::begin(fields), std::end(fields), [](auto field) { return field != 0; }) &&
-        cell.note < 0x80) {
+        cell.note < xm::PackedCell) {
         out.insert(out.end(), std::begin(fields), std::end(fields));
         return;
     }
-    std::uint8_t flags = 0x80;
+    const std::uint8_t follows[] = {xm::NoteFollows, xm::InstrumentFollows, xm::VolumeFollows,
+                                    xm::EffectFollows, xm::ParameterFollows};
+    std::uint8_t flags = xm::PackedCell;
     for (int i = 0; i < 5; ++i)
-        flags |= fields[i] != 0 ? static_cast<std::uint8_t>(1 << i) : 0;
+        flags |= fields[i] != 0 ? follows[i] : 0;
     out.push_back(flags);
     for (std::uint8_t field : fields) {
         if (field != 0)
@@ -204,13 +204,11 @@ XmModule ModuleWithSamples(std::vector<XmSample> samples) {
 }
 
 void PutU16(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint16_t value) {
-    bytes.at(offset) = static_cast<std::uint8_t>(value);
-    bytes.at(offset + 1) = static_cast<std::uint8_t>(value >> 8);
+    format::StoreU16(FieldAt(bytes, offset, 2), value);
 }
 
 void PutU32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value) {
-    PutU16(bytes, offset, static_cast<std::uint16_t>(value));
-    PutU16(bytes, offset + 2, static_cast<std::uint16_t>(value >> 16));
+    format::StoreU32(FieldAt(bytes, offset, 4), value);
 }
 
 } // namespace xmwriter

@@ -3,13 +3,12 @@
 // A file that cannot be rewritten (a pipe, standard output) gets a header for a stream of unknown
 // length. When a write fails the device goes on keeping time, writes nothing more, removes the
 // file at its close and says why through CaptureWaveProblem.
+#include "format/wav_header.h"
 #include "headless_wave_devices.h"
 #include "platform/headless.h"
 #include "platform/output_file.h"
-#include "platform/wav_header.h"
 #include "timed_playback.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <mutex>
 
@@ -45,7 +44,7 @@ void FinishHeader(Capture& capture) {
     if (capture.failed || !capture.file.Seekable())
         return;
     auto header =
-        platform::WavHeader(capture.format.rate, capture.format.channels, capture.dataBytes);
+        format::WavHeader(capture.format.rate, capture.format.channels, capture.dataBytes);
     std::string why;
     if (!capture.file.WriteAt(0, header.data(), header.size(), why))
         Fail(capture, why);
@@ -54,15 +53,14 @@ void FinishHeader(Capture& capture) {
 // Appends what has been played since the last write.
 void WritePlayed(Capture& capture) {
     std::uint64_t played = capture.timing.PlayedBytes();
-    while (capture.written < played) {
-        std::uint64_t offset = capture.written % capture.loop.length;
-        std::uint64_t count = std::min(capture.loop.length - offset, played - capture.written);
-        std::string why;
-        if (!capture.failed && !capture.file.Write(capture.loop.data + offset, count, why))
-            Fail(capture, why);
-        capture.written += count;
-        capture.dataBytes += count;
-    }
+    platform::ReadLoop(capture.loop, capture.written, played,
+                       [&capture](const std::uint8_t* bytes, std::uint64_t count) {
+                           std::string why;
+                           if (!capture.failed && !capture.file.Write(bytes, count, why))
+                               Fail(capture, why);
+                           capture.written += count;
+                           capture.dataBytes += count;
+                       });
 }
 
 void* Open(const platform::WaveFormat& format, const std::string& capturePath, std::string& why) {
@@ -73,8 +71,8 @@ void* Open(const platform::WaveFormat& format, const std::string& capturePath, s
     }
     if (capture->file.Open(capturePath, why)) {
         auto header = capture->file.Seekable()
-                          ? platform::WavHeader(format.rate, format.channels, 0)
-                          : platform::StreamingWavHeader(format.rate, format.channels);
+                          ? format::WavHeader(format.rate, format.channels, 0)
+                          : format::StreamingWavHeader(format.rate, format.channels);
         if (capture->file.Write(header.data(), header.size(), why))
             return capture;
         capture->file.Discard();
@@ -116,7 +114,14 @@ std::uint64_t PlayedBytes(void* device) {
     return capture.written;
 }
 
-const platform::WaveDevice captureDevice = {"capture", Open, Close, Play, Stop, PlayedBytes};
+const platform::WaveDevice captureDevice = {
+    .name = "capture",
+    .Open = Open,
+    .Close = Close,
+    .Play = Play,
+    .Stop = Stop,
+    .PlayedBytes = PlayedBytes,
+};
 
 } // namespace
 

@@ -18,7 +18,6 @@ bool DisplayAvailable(std::string&) {
 bool SetDisplayMode(int, int, int) {
     return true;
 }
-void RestoreDisplayMode() {}
 
 void Present(const platform::Frame& frame) {
     if (screen.capture)
@@ -30,12 +29,10 @@ void Present(const platform::Frame& frame) {
 void SetCursorVisible(bool visible) {
     screen.cursorVisible = visible;
 }
-void PumpInput() {}
 void Start() {
     screen.cursorVisible = true;
     screen.owner = nullptr;
 }
-void Stop() {}
 void OpenWindow(HWND window, const char*, int, int) {
     screen.owner = window;
 }
@@ -45,9 +42,14 @@ void CloseWindow(HWND window) {
 }
 
 const platform::Backend headless = {
-    "headless", DisplayAvailable, SetDisplayMode, RestoreDisplayMode,
-    Present,    SetCursorVisible, PumpInput,      Start,
-    Stop,       OpenWindow,       CloseWindow,
+    .name = "headless",
+    .DisplayAvailable = DisplayAvailable,
+    .SetDisplayMode = SetDisplayMode,
+    .Present = Present,
+    .SetCursorVisible = SetCursorVisible,
+    .Start = Start,
+    .OpenWindow = OpenWindow,
+    .CloseWindow = CloseWindow,
 };
 
 } // namespace

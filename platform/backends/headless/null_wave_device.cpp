@@ -29,7 +29,14 @@ std::uint64_t PlayedBytes(void* device) {
     return Playback(device).PlayedBytes();
 }
 
-const platform::WaveDevice nullDevice = {"silence", Open, Close, Play, Stop, PlayedBytes};
+const platform::WaveDevice nullDevice = {
+    .name = "silence",
+    .Open = Open,
+    .Close = Close,
+    .Play = Play,
+    .Stop = Stop,
+    .PlayedBytes = PlayedBytes,
+};
 
 } // namespace
 

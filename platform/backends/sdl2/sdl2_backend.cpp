@@ -351,9 +351,17 @@ void PumpInput() {
 }
 
 const platform::Backend sdl2 = {
-    "sdl2",  DisplayAvailable, SetDisplayMode, RestoreDisplayMode,
-    Present, SetCursorVisible, PumpInput,      Start,
-    Stop,    OpenWindow,       CloseWindow,
+    .name = "sdl2",
+    .DisplayAvailable = DisplayAvailable,
+    .SetDisplayMode = SetDisplayMode,
+    .RestoreDisplayMode = RestoreDisplayMode,
+    .Present = Present,
+    .SetCursorVisible = SetCursorVisible,
+    .PumpInput = PumpInput,
+    .Start = Start,
+    .Stop = Stop,
+    .OpenWindow = OpenWindow,
+    .CloseWindow = CloseWindow,
 };
 
 } // namespace

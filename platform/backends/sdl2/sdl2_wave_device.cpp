@@ -29,19 +29,17 @@ Sdl2Audio& Device(void* device) {
 
 void Fill(void* userData, Uint8* stream, int length) {
     Sdl2Audio& audio = Device(userData);
-    std::uint64_t played = audio.played;
     auto wanted = static_cast<std::uint64_t>(length);
-    while (audio.playing && wanted > 0 && played < audio.totalBytes) {
-        std::uint64_t offset = played % audio.loop.length;
-        std::uint64_t count =
-            std::min({wanted, audio.loop.length - offset, audio.totalBytes - played});
-        std::memcpy(stream, audio.loop.data + offset, count);
-        stream += count;
-        wanted -= count;
-        played += count;
-    }
-    std::memset(stream, audio.silence, wanted);
-    audio.played = played;
+    std::uint64_t end = audio.played;
+    if (audio.playing)
+        end = std::max(end, std::min(audio.played + wanted, audio.totalBytes));
+    platform::ReadLoop(audio.loop, audio.played, end,
+                       [&stream](const std::uint8_t* bytes, std::uint64_t count) {
+                           std::memcpy(stream, bytes, count);
+                           stream += count;
+                       });
+    std::memset(stream, audio.silence, wanted - (end - audio.played));
+    audio.played = end;
 }
 
 void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
@@ -122,7 +120,14 @@ std::uint64_t PlayedBytes(void* device) {
     return played;
 }
 
-const platform::WaveDevice sdl2Audio = {"sdl2", Open, Close, Play, Stop, PlayedBytes};
+const platform::WaveDevice sdl2Audio = {
+    .name = "sdl2",
+    .Open = Open,
+    .Close = Close,
+    .Play = Play,
+    .Stop = Stop,
+    .PlayedBytes = PlayedBytes,
+};
 
 } // namespace
 

@@ -42,11 +42,6 @@ void SetCursorVisible(bool visible) {
     MAIN_THREAD_EM_ASM({ Module.webPage.showCursor($0 != 0); }, visible ? 1 : 0);
 }
 
-// The page posts keys as they come.
-void PumpInput() {}
-void Start() {}
-void Stop() {}
-
 void OpenWindow(HWND window, const char*, int, int) {
     HWND none = nullptr;
     owner.compare_exchange_strong(none, window);
@@ -56,10 +51,16 @@ void CloseWindow(HWND window) {
     owner.compare_exchange_strong(window, nullptr);
 }
 
+// No PumpInput: the page posts keys as they come.
 const platform::Backend web = {
-    "web",   DisplayAvailable, SetDisplayMode, RestoreDisplayMode,
-    Present, SetCursorVisible, PumpInput,      Start,
-    Stop,    OpenWindow,       CloseWindow,
+    .name = "web",
+    .DisplayAvailable = DisplayAvailable,
+    .SetDisplayMode = SetDisplayMode,
+    .RestoreDisplayMode = RestoreDisplayMode,
+    .Present = Present,
+    .SetCursorVisible = SetCursorVisible,
+    .OpenWindow = OpenWindow,
+    .CloseWindow = CloseWindow,
 };
 
 } // namespace

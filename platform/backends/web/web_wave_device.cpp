@@ -89,7 +89,14 @@ std::uint64_t PlayedBytes(void* device) {
     return played & ((std::uint64_t{1} << generationShift) - 1);
 }
 
-const platform::WaveDevice webAudio = {"web", Open, Close, Play, Stop, PlayedBytes};
+const platform::WaveDevice webAudio = {
+    .name = "web",
+    .Open = Open,
+    .Close = Close,
+    .Play = Play,
+    .Stop = Stop,
+    .PlayedBytes = PlayedBytes,
+};
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // What a backend (SDL2, headless) does for the platform layer: the screen, input and cursor.
-// Each backend is one file whose functions are internal and which hands the layer one table.
+// Each backend is one file whose functions are internal and which hands the layer one table,
+// filled by name; the entries it has nothing to do for are left out.
 #pragma once
 
 #include "platform/frame.h"
@@ -31,8 +32,11 @@ struct Backend {
     void (*CloseWindow)(HWND window);
 };
 
-// The backend in use. The process entry picks SDL2; tests and the recorder pick headless.
+// The backend in use, with every entry set. The process entry picks SDL2; tests and the recorder
+// pick headless. Until one is picked there is no display.
 const Backend& CurrentBackend();
+// Fills the entries the backend leaves out with ones that do nothing (DisplayAvailable and
+// SetDisplayMode fail) and makes it the backend in use.
 void UseBackend(const Backend& backend);
 
 } // namespace platform

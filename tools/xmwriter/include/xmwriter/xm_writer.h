@@ -18,8 +18,10 @@
 // Counts (orders, patterns, instruments, samples) come from the vectors unless overridden, and
 // cells are packed the way trackers pack them. Sample data is delta-coded, 8 or 16 bits. To test
 // malformed files, override a count or a header size, give a pattern raw packed bytes, or patch the
-// result with PutU16/PutU32 at the offsets the Offset constants name.
+// result with PutU16/PutU32 at the offsets format/xm_layout.h names.
 #pragma once
+
+#include "format/xm_layout.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,8 +32,10 @@
 
 namespace xmwriter {
 
+namespace xm = format::xm;
+
 struct XmCell {
-    std::uint8_t note = 0; // 1..96, 97 key off
+    std::uint8_t note = 0; // 1..96, xm::KeyOffNote
     std::uint8_t instrument = 0;
     std::uint8_t volume = 0;
     std::uint8_t effect = 0;
@@ -47,7 +51,7 @@ struct XmPattern {
 struct XmSample {
     std::vector<std::int16_t> data{}; // plain values; an 8-bit sample holds -128..127
     std::uint8_t bits = 8;
-    std::uint8_t loopType = 0;    // 0 none, 1 forward, 2 ping-pong (type bits 0..1)
+    std::uint8_t loopType = 0;    // 0 none, xm::ForwardLoopBits or xm::PingPongLoopBits
     std::uint32_t loopStart = 0;  // in samples; written in bytes
     std::uint32_t loopLength = 0; // in samples; written in bytes
     std::uint8_t volume = 64;
@@ -63,14 +67,14 @@ struct XmEnvelope {
     std::uint8_t sustainPoint = 0;
     std::uint8_t loopStart = 0;
     std::uint8_t loopEnd = 0;
-    std::uint8_t type = 0;                    // bit 0 on, bit 1 sustain, bit 2 loop
+    std::uint8_t type = 0;                    // xm::EnvelopeOn, EnvelopeSustain, EnvelopeLoop
     std::optional<std::uint8_t> pointCount{}; // instead of points.size()
 };
 
 struct XmInstrument {
     std::string name{};
     std::vector<XmSample> samples{};
-    std::uint8_t keymap[96] = {};
+    std::uint8_t keymap[xm::KeymapNotes] = {};
     XmEnvelope volumeEnvelope{};
     XmEnvelope panningEnvelope{};
     std::uint8_t vibratoType = 0;
@@ -87,7 +91,7 @@ struct XmModule {
     std::string name = "test";
     std::string tracker = "xm writer";
     std::uint16_t version = 0x0104;
-    std::uint32_t headerSize = 276; // counted from the header size field itself
+    std::uint32_t headerSize = xm::SongHeaderSize; // counted from the header size field itself
     std::uint16_t restartPosition = 0;
     std::uint16_t channelCount = 4;
     std::uint16_t flags = 1; // linear frequency table
@@ -101,23 +105,13 @@ struct XmModule {
     std::optional<std::uint16_t> instrumentCount{}; // instead of instruments.size()
 };
 
-// Offsets in the file of the module header's fields.
-constexpr std::size_t OffsetVersion = 58;
-constexpr std::size_t OffsetHeaderSize = 60;
-constexpr std::size_t OffsetSongLength = 64;
-constexpr std::size_t OffsetChannelCount = 68;
-constexpr std::size_t OffsetPatternCount = 70;
-constexpr std::size_t OffsetInstrumentCount = 72;
-constexpr std::size_t OffsetOrders = 80;
-// The first pattern starts at OffsetHeaderSize + headerSize.
-
 std::vector<std::uint8_t> WriteXm(const XmModule& module);
 
 // The default module with one instrument that holds the given samples.
 XmModule ModuleWithSamples(std::vector<XmSample> samples);
 
 // The XM packing of one cell: the note and four bytes when all five are set, otherwise a flag
-// byte (0x80 | one bit per field present) followed by the present fields.
+// byte (xm::PackedCell | one bit per field present) followed by the present fields.
 void PackCell(std::vector<std::uint8_t>& out, const XmCell& cell);
 
 void PutU16(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint16_t value);
