@@ -9,14 +9,14 @@
 
 namespace {
 
-constexpr int framesPerRun = 385; // ten seconds of the show
-constexpr double secondsPerRun = framesPerRun * FrameInterval / 1000.0;
+constexpr int FramesPerRun = 385; // ten seconds of the show
+constexpr double SecondsPerRun = FramesPerRun * FrameInterval / 1000.0;
 
 void BM_TenSecondsOfTheIntro(benchmark::State& state) {
     for (auto _ : state) {
         YuvPlanes planes;
         platform::HeadlessRun run;
-        run.frames = framesPerRun;
+        run.frames = FramesPerRun;
         run.capture = [&planes](const platform::Frame& frame) {
             ConvertToYuv420(frame, planes);
             benchmark::DoNotOptimize(planes.y.data());
@@ -24,7 +24,7 @@ void BM_TenSecondsOfTheIntro(benchmark::State& state) {
         benchmark::DoNotOptimize(platform::RunWinMainHeadless(run));
     }
     state.counters["x_real_time"] = benchmark::Counter(
-        secondsPerRun * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        SecondsPerRun * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TenSecondsOfTheIntro)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 

@@ -14,7 +14,8 @@ void SongResetPlayState(Song* song);
 
 // Renders frameCount stereo frames: calls the Song's tickCallback whenever a tick is due, mixes
 // the voices between ticks into mix (2 x frameCount floats, cleared first), with the listener's
-// mutes, stereo separation and master volume, and converts the frames into pcm (2 x frameCount values).
+// mutes, stereo separation and master volume, and converts the frames into pcm (2 x frameCount
+// values).
 void SongRender(Song* song, float* mix, std::int16_t* pcm, std::int32_t frameCount);
 
 } // namespace kavrin

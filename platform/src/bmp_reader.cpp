@@ -12,8 +12,8 @@ namespace platform::bmp {
 namespace {
 
 // Pictures larger than this are refused rather than allocated.
-constexpr std::int64_t maxSide = 16384;
-constexpr std::int64_t maxPixels = std::int64_t{1} << 24;
+constexpr std::int64_t MaxSide = 16384;
+constexpr std::int64_t MaxPixels = std::int64_t{1} << 24;
 
 using format::bmp::CoreHeaderSize;
 using format::bmp::InfoHeaderSize;
@@ -77,8 +77,8 @@ struct Layout {
 };
 
 bool ValidSize(std::int64_t width, std::int64_t height) {
-    return width > 0 && height > 0 && width <= maxSide && height <= maxSide &&
-           width * height <= maxPixels;
+    return width > 0 && height > 0 && width <= MaxSide && height <= MaxSide &&
+           width * height <= MaxPixels;
 }
 
 bool ReadMasks(const ByteReader& in, std::uint64_t offset, Layout& layout) {

@@ -14,10 +14,10 @@ namespace {
 template <typename Pixel>
 void CopyRowKeyed(Pixel* dest, const Pixel* source, int count, Pixel key) {
     typedef Pixel Lanes __attribute__((vector_size(16)));
-    constexpr int lanes = 16 / sizeof(Pixel);
+    constexpr int PixelsPerLanes = 16 / sizeof(Pixel);
     const Lanes keys = Lanes{} + key;
     int i = 0;
-    for (; i + lanes <= count; i += lanes) {
+    for (; i + PixelsPerLanes <= count; i += PixelsPerLanes) {
         Lanes from, to;
         std::memcpy(&from, source + i, sizeof from);
         std::memcpy(&to, dest + i, sizeof to);

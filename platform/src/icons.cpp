@@ -10,15 +10,15 @@
 
 namespace {
 
-constexpr std::uintptr_t firstStandardIcon = 32512; // IDI_APPLICATION
-constexpr std::uintptr_t standardIconCount = 6;     // up to IDI_WINLOGO
-const char standardIcons[standardIconCount] = {};   // their addresses are the handles
+constexpr std::uintptr_t FirstStandardIcon = 32512; // IDI_APPLICATION
+constexpr std::uintptr_t StandardIconCount = 6;     // up to IDI_WINLOGO
+const char standardIcons[StandardIconCount] = {};   // their addresses are the handles
 
 HICON StandardIcon(LPCSTR name) {
     if (!IS_INTRESOURCE(name))
         return nullptr;
-    std::uintptr_t index = reinterpret_cast<std::uintptr_t>(name) - firstStandardIcon;
-    if (index >= standardIconCount)
+    std::uintptr_t index = reinterpret_cast<std::uintptr_t>(name) - FirstStandardIcon;
+    if (index >= StandardIconCount)
         return nullptr;
     return reinterpret_cast<HICON>(const_cast<char*>(&standardIcons[index]));
 }
@@ -30,7 +30,7 @@ using format::bmp::InfoHeaderSize;
 
 bool IsStandardIcon(HICON icon) {
     auto* at = reinterpret_cast<const char*>(icon);
-    return at >= standardIcons && at < standardIcons + standardIconCount;
+    return at >= standardIcons && at < standardIcons + StandardIconCount;
 }
 
 // An image of 32 bits per pixel stored as a device-independent bitmap: an info header whose

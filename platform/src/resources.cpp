@@ -15,7 +15,9 @@ struct Module {
 };
 Module processModule;
 
-HMODULE ProcessModuleHandle() { return reinterpret_cast<HMODULE>(&processModule); }
+HMODULE ProcessModuleHandle() {
+    return reinterpret_cast<HMODULE>(&processModule);
+}
 
 bool KeyMatches(const platform::ResourceKey& key, LPCSTR wanted) {
     if (IS_INTRESOURCE(wanted)) {
@@ -70,7 +72,9 @@ HGLOBAL WINAPI LoadResource(HMODULE, HRSRC resource) {
     return const_cast<unsigned char*>(entry->bytes);
 }
 
-LPVOID WINAPI LockResource(HGLOBAL loaded) { return loaded; }
+LPVOID WINAPI LockResource(HGLOBAL loaded) {
+    return loaded;
+}
 
 DWORD WINAPI SizeofResource(HMODULE, HRSRC resource) {
     if (resource == nullptr)
@@ -94,4 +98,6 @@ int WINAPI LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax)
     return length;
 }
 
-int WINAPI lstrlenA(LPCSTR text) { return text == nullptr ? 0 : static_cast<int>(std::strlen(text)); }
+int WINAPI lstrlenA(LPCSTR text) {
+    return text == nullptr ? 0 : static_cast<int>(std::strlen(text));
+}

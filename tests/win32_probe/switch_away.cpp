@@ -31,11 +31,11 @@ HWND OpenOtherWindow() {
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = "SwitchAway";
     RegisterClassA(&windowClass);
-    return CreateWindowExA(0, "SwitchAway", "another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                           0, 0, 320, 240, nullptr, nullptr, windowClass.hInstance, nullptr);
+    return CreateWindowExA(0, "SwitchAway", "another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                           0, 320, 240, nullptr, nullptr, windowClass.hInstance, nullptr);
 }
 
-}  // namespace
+} // namespace
 
 int main() {
     HWND intro = FindWindowA("WINCLASS1", nullptr);

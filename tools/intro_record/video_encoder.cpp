@@ -101,14 +101,14 @@ bool VideoEncoder::Start(const std::string& path, const std::string& container,
 
 // The frames pass through a relay that holds up to this many bytes (some 70 frames) for ffmpeg.
 bool VideoEncoder::StartRelay(std::string& error) {
-    constexpr std::size_t relayCapacity = 32 << 20;
+    constexpr std::size_t RelayCapacity = 32 << 20;
     int relayRead = -1, relayWrite = -1;
     if (!MakePipe(relayRead, relayWrite)) {
         error = std::string("cannot make a pipe to ffmpeg: ") + std::strerror(errno);
         Abandon();
         return false;
     }
-    relay.Start(relayRead, videoDescriptor, relayCapacity);
+    relay.Start(relayRead, videoDescriptor, RelayCapacity);
     videoDescriptor = relayWrite;
     return true;
 }
