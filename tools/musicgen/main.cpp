@@ -2,14 +2,18 @@
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <string>
 
 #include "song.h"
 #include "xmwriter/xm_writer.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: musicgen OUTPUT.xm\n");
-        return 2;
+    // An option is never taken for the output's name: "musicgen --help" writes no file.
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fprintf(stderr,
+                     "usage: musicgen OUTPUT.xm\n"
+                     "Writes the intro's music module, normally resources/music/zorbel.xm.\n");
+        return argc == 2 && std::string(argv[1]) == "--help" ? 0 : 2;
     }
     try {
         const std::vector<uint8_t> bytes = xmwriter::WriteXm(musicgen::ComposeSong());
