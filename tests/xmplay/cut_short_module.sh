@@ -6,14 +6,8 @@
 set -uo pipefail
 xmplay=$1
 module=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
 
 head -c -100 "$module" >"$work/cut.xm"
 warning="xmplay: $work/cut.xm is cut short: 100 bytes of sample data are missing and play as silence"
@@ -27,5 +21,4 @@ done
 "$xmplay" -i "$module" >/dev/null 2>"$work/stderr"
 [[ ! -s $work/stderr ]] || fail "a whole module: said '$(cat "$work/stderr")'"
 
-((failures == 0)) && echo "a module cut short is played and named once"
-exit $((failures > 0))
+finish "a module cut short is played and named once"

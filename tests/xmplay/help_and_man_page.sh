@@ -5,14 +5,8 @@ set -uo pipefail
 xmplay=$1
 man_page=$2
 build=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
 
 # --help: "  -o, --output FILE  ..." or "      --loop  ..."; the man page: a tagged paragraph whose
 # tag starts with the option, as ".BR \-o \", \" \-\-output =FILE" or ".B \-\-loop".
@@ -27,5 +21,4 @@ cmake --install "$build" --component xmplay --prefix "$work/prefix" >/dev/null |
   fail "cmake --install failed"
 cmp -s "$man_page" "$work/prefix/share/man/man1/xmplay.1" || fail "the man page is not installed"
 
-((failures == 0)) && echo "--help and the man page match; the man page is installed"
-exit $((failures > 0))
+finish "--help and the man page match; the man page is installed"

@@ -7,14 +7,8 @@
 set -uo pipefail
 xmplay=$1
 module=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
 
 render() { # name, options...
   local name=$1
@@ -62,5 +56,4 @@ paste <(frames default) <(frames gain+24) | awk '
       if (g == 32767 || g == -32768) full = 1 } }
   END { exit bad || !full }' || fail "--gain 24: the loud parts are not held at full scale"
 
-((failures == 0)) && echo "every mixing option does what it says"
-exit $((failures > 0))
+finish "every mixing option does what it says"

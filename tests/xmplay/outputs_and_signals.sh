@@ -6,14 +6,8 @@
 set -uo pipefail
 xmplay=$1
 module=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
 
 # A WAV file whose header's sizes are those of what it holds, in whole 16-bit stereo frames.
 valid_wav() {
@@ -123,5 +117,4 @@ for name in "$(basename "$module" .xm)" input; do
   valid_wav "$work/folder/$name.wav" || fail "several modules: no $name.wav in the folder"
 done
 
-((failures == 0)) && echo "every output and signal handled"
-exit $((failures > 0))
+finish "every output and signal handled"

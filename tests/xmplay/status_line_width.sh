@@ -6,14 +6,8 @@
 set -uo pipefail
 xmplay=$1
 module=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
 
 # The widest piece of text between carriage returns and line ends, control sequences left out.
 widest() {
@@ -47,5 +41,4 @@ grep -q $'\r' "$work/stderr" && fail "standard error on a file: updates in place
 [[ $(wc -l <"$work/stderr") == 2 ]] || fail "standard error on a file: '$(cat "$work/stderr")'"
 grep -q '^rendering 10:00 / 10:00 .*\[#*\]$' "$work/stderr" || fail "no final state on a file"
 
-((failures == 0)) && echo "the status line fits every terminal"
-exit $((failures > 0))
+finish "the status line fits every terminal"
