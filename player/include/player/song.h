@@ -2,6 +2,8 @@
 // decoded for the engine and the mixer, and the Song's play state.
 #pragma once
 
+#include "format/xm_layout.h"
+
 #include <cstdint>
 
 struct Song;
@@ -47,12 +49,14 @@ struct Sample {
     std::int8_t relativeNote;
 };
 
-// Envelope type bits.
-enum : std::uint8_t { EnvelopeOn = 1, EnvelopeSustain = 2, EnvelopeLoop = 4 };
+// Envelope type bits, as the file stores them.
+using format::xm::EnvelopeLoop;
+using format::xm::EnvelopeOn;
+using format::xm::EnvelopeSustain;
 
 constexpr int MaxSamplesPerInstrument = 16;
-constexpr int MaxEnvelopePoints = 12;
-constexpr int KeymapNotes = 96;
+constexpr int MaxEnvelopePoints = format::xm::EnvelopePoints;
+constexpr int KeymapNotes = format::xm::KeymapNotes;
 
 struct Instrument {
     std::int32_t sampleCount;                 // 0..16
