@@ -28,16 +28,24 @@ void FillPicture(IDirectDrawSurface4* surface, unsigned seed) {
     }
 }
 
-void BM_DisplayFrame(benchmark::State& state) {
-    platform::UseBackend(platform::HeadlessBackend()); // no capture: frames are discarded
-    DisplayDevice display;
+// A 640x480 16-bit display on the headless backend, which discards what is shown, clipped to the
+// screen. Skips the benchmark and returns false when it cannot be made.
+bool SetUpDisplay(benchmark::State& state, DisplayDevice& display) {
+    platform::UseBackend(platform::HeadlessBackend());
     const HWND window = reinterpret_cast<HWND>(0x10);
     if (!display.Init(window, 640, 480, 16, 0)) {
         state.SkipWithError("display set-up failed");
-        return;
+        return false;
     }
     const RECT screen = {0, 0, 640, 480};
     display.SetClipRects(1, &screen);
+    return true;
+}
+
+void BM_DisplayFrame(benchmark::State& state) {
+    DisplayDevice display;
+    if (!SetUpDisplay(state, display))
+        return;
 
     ImageSurface background;
     SpriteImage ball;
@@ -77,15 +85,9 @@ BENCHMARK(BM_DisplayFrame)->Unit(benchmark::kMicrosecond);
 
 // One keyed 24x24 ball blit: the smallest call the frame makes, where a fixed cost per call shows.
 void BM_KeyedBallBlit(benchmark::State& state) {
-    platform::UseBackend(platform::HeadlessBackend());
     DisplayDevice display;
-    const HWND window = reinterpret_cast<HWND>(0x10);
-    if (!display.Init(window, 640, 480, 16, 0)) {
-        state.SkipWithError("display set-up failed");
+    if (!SetUpDisplay(state, display))
         return;
-    }
-    const RECT screen = {0, 0, 640, 480};
-    display.SetClipRects(1, &screen);
     SpriteImage ball;
     ball.Create(display.directDraw, 24, 24, DDSCAPS_VIDEOMEMORY);
     FillPicture(ball.surface, 2);
