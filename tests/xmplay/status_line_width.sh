@@ -32,7 +32,8 @@ for columns in 40 80 200; do
 done
 
 render_on_terminal 200 narrowed
-tail -c 200 "$work/terminal" | tr '\r' '\n' | grep 'rendering' | sed 's/\x1b\[K//g' >"$work/last"
+# The last line drawn: on a fast machine the lines before the narrowing may still be in view.
+tail -c 200 "$work/terminal" | tr '\r' '\n' | grep 'rendering' | tail -n 1 | sed 's/\x1b\[K//g' >"$work/last"
 [[ -s $work/last ]] && (($(widest "$work/last") < 40)) ||
   fail "narrowed to 40 columns: the final state is '$(cat "$work/last")'"
 
