@@ -25,7 +25,7 @@ constexpr int StripHeight = 18;
 struct CreditStrip {
     int bitmap;
     int width;
-    ImageSurface image;
+    ImageSurface image{};
 };
 
 extern ImageSurface background;
