@@ -29,8 +29,8 @@ TEST(Interrupt, StopsRenderingWithACompleteFile) {
                           interruptAfterFirstBlock),
               RenderResult::Interrupted);
     EXPECT_TRUE(Interrupted());
-    EXPECT_EQ(written, 1024);
-    EXPECT_EQ(std::filesystem::file_size(path), 44u + 1024u * 4u);
+    EXPECT_EQ(written, RenderChunkFrames);
+    EXPECT_EQ(std::filesystem::file_size(path), 44u + RenderChunkFrames * 4u);
     std::filesystem::remove(path);
     kavrin_free(song);
 }

@@ -33,12 +33,21 @@ WAV beyond the file size limit|ulimit -f 64; trap '' XFSZ; "$xmplay" -q -o "$wor
 --help into /dev/full|"$xmplay" --help >/dev/full|1|^xmplay: cannot write to standard output: No space left on device$|-
 TABLE
 
+# Starts an hour's render into $1 in the background ($pid) and returns once its samples reach the
+# file, long before the hour is rendered.
+start_long_render() {
+  "$xmplay" -q --loop -t 3600 -r 96000 -o "$1" "$module" &
+  pid=$!
+  until [[ -n $(find "$(dirname "$1")" -name ".$(basename "$1").*.part" -size +0) ]]; do
+    kill -0 "$pid" 2>/dev/null || { fail "$1: the render ended before writing"; return; }
+    sleep 0.01
+  done
+}
+
 # Each signal that ends a program finishes the file as Ctrl-C does.
 for signal in INT TERM HUP QUIT PIPE; do
   wav=$work/$signal.wav
-  "$xmplay" -q --loop -t 3600 -o "$wav" "$module" &
-  pid=$!
-  sleep 0.5
+  start_long_render "$wav"
   kill -"$signal" "$pid"
   wait "$pid"
   got=$?
@@ -71,9 +80,7 @@ valid_wav "$work/existing.wav" || fail "--force: no valid WAV file written over 
 [[ -z $(find "$work" -name '*.part') ]] || fail "temporary files left behind: $(find "$work" -name '*.part')"
 
 # A render killed outright leaves nothing under the name it was to have.
-"$xmplay" -q --loop -t 3600 -o "$work/killed.wav" "$module" &
-pid=$!
-sleep 0.5
+start_long_render "$work/killed.wav"
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null
 [[ ! -e $work/killed.wav ]] || fail "SIGKILL: a file was left under the final name"

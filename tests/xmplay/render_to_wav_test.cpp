@@ -128,9 +128,9 @@ TEST(RenderToWav, ReportsProgressAfterEachBlock) {
     HostSong song = LoadHostSong(WriteXm(XmModule{}));
     std::vector<std::int64_t> reported;
     const auto path = TempWav("progress");
-    RenderToWav(song.get(), Rate, Frames(2000), path,
+    RenderToWav(song.get(), Rate, Frames(RenderChunkFrames + 1000), path,
                 [&](std::int64_t n, const kavrin_position&) { reported.push_back(n); });
-    EXPECT_EQ(reported, (std::vector<std::int64_t>{1024, 2000}));
+    EXPECT_EQ(reported, (std::vector<std::int64_t>{RenderChunkFrames, RenderChunkFrames + 1000}));
     std::filesystem::remove(path);
 }
 

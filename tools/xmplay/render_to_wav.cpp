@@ -13,8 +13,6 @@ namespace xmplay {
 
 namespace {
 
-constexpr std::int64_t ChunkFrames = 1024;
-
 // Holds the player for the song while it lives.
 class Rendering {
   public:
@@ -43,13 +41,13 @@ void RemoveFailedOutput(const std::string& path) {
 
 RenderResult WriteSong(kavrin_song* song, SampleWriter& output, RenderLength length,
                        const RenderProgress& progress) {
-    std::vector<std::int16_t> pcm(2 * ChunkFrames);
+    std::vector<std::int16_t> pcm(2 * RenderChunkFrames);
     kavrin_position position{};
     while (output.FramesWritten() < length.frameLimit) {
         if (Interrupted())
             return RenderResult::Interrupted;
         long asked =
-            static_cast<long>(std::min(ChunkFrames, length.frameLimit - output.FramesWritten()));
+            static_cast<long>(std::min(RenderChunkFrames, length.frameLimit - output.FramesWritten()));
         long got = kavrin_render_int16(song, pcm.data(), asked);
         if (got > 0 && !output.Write(pcm.data(), got))
             return RenderResult::WriteFailed;

@@ -15,6 +15,10 @@ namespace xmplay {
 // it is a file of its own (a device or a pipe stays); errno says why the write failed.
 enum class RenderResult { Done, CutAtLimit, Interrupted, CannotCreate, WriteFailed, Busy };
 
+// The song is rendered and written this many frames at a time: a write of a few KB costs the
+// system more than mixing them. Progress is reported, and an interrupt seen, after each chunk.
+constexpr std::int64_t RenderChunkFrames = 16384;
+
 // Called after each chunk with the frames written so far and where the last one stands.
 using RenderProgress =
     std::function<void(std::int64_t framesWritten, const kavrin_position& position)>;

@@ -4,9 +4,12 @@
 
 #include <bit>
 
-#ifdef _WIN32
 #include <fcntl.h>
+#ifdef _WIN32
 #include <io.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace xmplay {
@@ -22,6 +25,28 @@ bool WriteHeader(std::FILE* file, std::int32_t rate, std::int64_t framesWritten)
     auto header = format::WavHeader(static_cast<std::uint32_t>(rate), 2,
                                     static_cast<std::uint64_t>(framesWritten * BytesPerFrame));
     return std::fwrite(header.data(), 1, header.size(), file) == header.size();
+}
+
+// Opens path to be written from its start. A file that is already empty (the temporary file a
+// render goes into) is not truncated: ext4 writes a truncated file back to disk in full as soon
+// as it is closed, which costs a render as much again as its writing.
+std::FILE* OpenForWriting(const std::string& path) {
+#ifdef _WIN32
+    return std::fopen(path.c_str(), "wb");
+#else
+    int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return nullptr;
+    struct stat status {};
+    bool holdsBytes = fstat(descriptor, &status) != 0 ||
+                      (S_ISREG(status.st_mode) && status.st_size > 0);
+    std::FILE* file = nullptr;
+    if (!holdsBytes || ftruncate(descriptor, 0) == 0)
+        file = fdopen(descriptor, "wb");
+    if (file == nullptr)
+        close(descriptor);
+    return file;
+#endif
 }
 
 } // namespace
@@ -42,7 +67,7 @@ bool WavWriter::Open(const std::string& path, std::int32_t rate, SampleFormat fo
         failed = !headerless && !WriteHeader(file, rate, MaxFrames);
         return !failed;
     }
-    file = std::fopen(path.c_str(), "wb");
+    file = OpenForWriting(path);
     if (file == nullptr)
         return false;
     failed = !headerless && !WriteHeader(file, rate, 0);
