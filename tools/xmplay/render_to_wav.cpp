@@ -46,8 +46,8 @@ RenderResult WriteSong(kavrin_song* song, SampleWriter& output, RenderLength len
     while (output.FramesWritten() < length.frameLimit) {
         if (Interrupted())
             return RenderResult::Interrupted;
-        long asked =
-            static_cast<long>(std::min(RenderChunkFrames, length.frameLimit - output.FramesWritten()));
+        long asked = static_cast<long>(
+            std::min(RenderChunkFrames, length.frameLimit - output.FramesWritten()));
         long got = kavrin_render_int16(song, pcm.data(), asked);
         if (got > 0 && !output.Write(pcm.data(), got))
             return RenderResult::WriteFailed;

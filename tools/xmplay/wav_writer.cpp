@@ -38,8 +38,8 @@ std::FILE* OpenForWriting(const std::string& path) {
     if (descriptor < 0)
         return nullptr;
     struct stat status {};
-    bool holdsBytes = fstat(descriptor, &status) != 0 ||
-                      (S_ISREG(status.st_mode) && status.st_size > 0);
+    bool holdsBytes =
+        fstat(descriptor, &status) != 0 || (S_ISREG(status.st_mode) && status.st_size > 0);
     std::FILE* file = nullptr;
     if (!holdsBytes || ftruncate(descriptor, 0) == 0)
         file = fdopen(descriptor, "wb");
