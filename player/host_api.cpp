@@ -49,8 +49,7 @@ void* OpenServed(const char*) {
 }
 
 bool InstrumentExists(const kavrin_song* song, int instrument) {
-    return song != nullptr && instrument >= 0 && instrument < song->song->instrumentCount &&
-           instrument < MaxNamedInstruments;
+    return song != nullptr && instrument >= 0 && instrument < song->song->instrumentCount;
 }
 
 } // namespace
@@ -180,13 +179,13 @@ int kavrin_sample_count(const kavrin_song* song, int instrument) {
 }
 
 const char* kavrin_instrument_name(const kavrin_song* song, int instrument) {
-    return InstrumentExists(song, instrument) ? song->names.instruments[instrument] : "";
+    return InstrumentExists(song, instrument) ? song->names.instruments[instrument].name : "";
 }
 
 const char* kavrin_sample_name(const kavrin_song* song, int instrument, int sample) {
     if (sample < 0 || sample >= kavrin_sample_count(song, instrument))
         return "";
-    return song->names.samples[instrument][sample];
+    return song->names.instruments[instrument].samples[sample];
 }
 
 } // extern "C"

@@ -6,11 +6,17 @@
 #include "xm_reader.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace kavrin {
 
-constexpr int MaxNamedInstruments = 128;
 constexpr int NameLength = 22; // the longest name; the title has 20 bytes
+
+// An instrument's name and those of its samples.
+struct InstrumentNames {
+    char name[NameLength + 1];
+    char samples[MaxSamplesPerInstrument][NameLength + 1];
+};
 
 // Each name as stored up to its first zero, without trailing spaces, other bytes outside
 // printable ASCII shown as '?', always zero-terminated.
@@ -20,8 +26,9 @@ struct ModuleNames {
     std::uint16_t formatVersion; // 0x0104: 1.04
     // The sample bytes the headers promise and the file does not hold: they play as silence.
     std::int64_t missingSampleBytes;
-    char instruments[MaxNamedInstruments][NameLength + 1];
-    char samples[MaxNamedInstruments][MaxSamplesPerInstrument][NameLength + 1];
+    // One entry for each instrument the Song has: room for all 128 would be 50 KB, most of a
+    // small module's memory.
+    std::unique_ptr<InstrumentNames[]> instruments;
 };
 
 // Reads length bytes at offset into name and returns to where the reader was.

@@ -81,10 +81,10 @@ std::uint8_t ReadInstrument(XmReader& reader, Song* song, int instrumentIndex) {
     Instrument* instrument = &song->instruments[instrumentIndex];
     std::int64_t start = Position(reader);
     std::uint32_t headerSize = ReadU32(reader);
-    bool named = reader.names != nullptr && instrumentIndex < MaxNamedInstruments;
-    if (named)
-        ReadNameAt(reader, Position(reader), NameLength,
-                   reader.names->instruments[instrumentIndex]);
+    InstrumentNames* names =
+        reader.names != nullptr ? &reader.names->instruments[instrumentIndex] : nullptr;
+    if (names)
+        ReadNameAt(reader, Position(reader), NameLength, names->name);
     SeekTo(reader, Position(reader) + xm::InstrumentNameAndTypeBytes);
     std::uint16_t sampleCount = ReadU16(reader);
     // Pinned by XmLoader.SixteenSamplesLoadSeventeenFailTheWholeLoad.
@@ -104,9 +104,9 @@ std::uint8_t ReadInstrument(XmReader& reader, Song* song, int instrumentIndex) {
         if (!sample)
             return 0;
         instrument->samples[slot] = sample;
-        if (named)
+        if (names)
             ReadNameAt(reader, Position(reader) + xm::SampleNameOffset, NameLength,
-                       reader.names->samples[instrumentIndex][slot]);
+                       names->samples[slot]);
         byteLengths[slot] = ReadSampleHeader(reader, sample);
     }
     for (int slot = 0; slot < sampleCount; ++slot) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace kavrin {
 
@@ -179,6 +180,11 @@ std::uint8_t ReadInstruments(XmReader& reader, Song* song, const StoredCounts& s
     song->instruments = SongAllocate<Instrument>(song, count);
     if (!song->instruments)
         return 0;
+    if (reader.names) {
+        reader.names->instruments.reset(new (std::nothrow) InstrumentNames[count]());
+        if (!reader.names->instruments)
+            return 0;
+    }
     song->instrumentCount = static_cast<std::uint16_t>(count);
     for (int i = 0; i < count; ++i) {
         if (!ReadInstrument(reader, song, i))
