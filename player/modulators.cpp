@@ -1,6 +1,7 @@
 #include "modulators.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kavrin {
@@ -26,6 +27,20 @@ std::int8_t AdvancePhase(std::int32_t phase, std::int32_t speed) {
 
 enum AutoVibratoType { Sine = 0, Square = 1, RampDown = 2, RampUp = 3 };
 
+// The sine wave for the phases 0..255 that auto-vibrato runs through, worked out once: a sine
+// costs more than the rest of a channel's tick.
+const std::array<std::int8_t, 256>& AutoVibratoSine() {
+    static const std::array<std::int8_t, 256> wave = [] {
+        std::array<std::int8_t, 256> values{};
+        for (int phase = 0; phase < 256; ++phase) {
+            // 0.024543688 lies just below pi/128, so the peaks are 63 and -63.
+            values[phase] = static_cast<std::int8_t>(64 * std::sin(phase * 0.024543688));
+        }
+        return values;
+    }();
+    return wave;
+}
+
 // Waveform value -64..64 at phase 0..255; types without a waveform of their own play as sine.
 std::int32_t AutoVibratoWave(std::int32_t type, std::int32_t phase) {
     switch (type) {
@@ -36,8 +51,7 @@ std::int32_t AutoVibratoWave(std::int32_t type, std::int32_t phase) {
     case RampUp:
         return (128 - (384 - phase) % 256) >> 1;
     default:
-        // 0.024543688 lies just below pi/128, so the peaks are 63 and -63.
-        return static_cast<std::int32_t>(64 * std::sin(phase * 0.024543688));
+        return AutoVibratoSine()[phase];
     }
 }
 
