@@ -15,4 +15,14 @@ ssize_t WriteAt(int descriptor, const void* data, std::size_t bytes, std::uint64
     return ::pwrite(descriptor, data, bytes, static_cast<off_t>(offset));
 }
 
+void EnlargePipe(int descriptor, std::size_t bytes) {
+#ifdef F_SETPIPE_SZ
+    // Fails on anything but a pipe, and past the system's limit for a pipe: both are fine.
+    ::fcntl(descriptor, F_SETPIPE_SZ, static_cast<int>(bytes));
+#else
+    (void)descriptor;
+    (void)bytes;
+#endif
+}
+
 } // namespace platform

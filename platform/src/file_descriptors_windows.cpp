@@ -30,4 +30,7 @@ ssize_t WriteAt(int descriptor, const void* data, std::size_t bytes, std::uint64
     return written;
 }
 
+// The runtime's pipes get their size when they are made.
+void EnlargePipe(int, std::size_t) {}
+
 } // namespace platform

@@ -45,6 +45,10 @@ bool OutputFile::Write(const void* data, std::size_t bytes, std::string& error) 
     return true;
 }
 
+void OutputFile::EnlargePipe(std::size_t bytes) {
+    platform::EnlargePipe(descriptor, bytes);
+}
+
 bool OutputFile::WriteAt(std::uint64_t offset, const void* data, std::size_t bytes,
                          std::string& error) {
     ssize_t written = platform::WriteAt(descriptor, data, bytes, offset);

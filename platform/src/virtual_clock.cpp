@@ -1,5 +1,7 @@
 #include "virtual_clock.h"
 
+#include <vector>
+
 namespace platform {
 
 std::uint64_t VirtualClock::Now() {
@@ -13,15 +15,15 @@ void VirtualClock::Enrol() {
 }
 
 void VirtualClock::Leave() {
-    std::lock_guard lock(mutex);
+    std::unique_lock lock(mutex);
     --running;
-    AdvanceIfAllWait();
+    AdvanceIfAllWait(lock);
 }
 
 void VirtualClock::BlockElsewhere() {
-    std::lock_guard lock(mutex);
+    std::unique_lock lock(mutex);
     --running;
-    AdvanceIfAllWait();
+    AdvanceIfAllWait(lock);
 }
 
 void VirtualClock::RunAgain() {
@@ -33,12 +35,13 @@ void VirtualClock::WaitUntil(std::uint64_t time, bool enrolled) {
     std::unique_lock lock(mutex);
     if (time <= now)
         return;
-    std::condition_variable woken;
-    auto waiter = waiters.emplace(time, &woken);
+    const Wakeup woken = std::make_shared<std::condition_variable>();
+    auto waiter = waiters.emplace(time, woken);
     if (enrolled)
         --running;
-    AdvanceIfAllWait();
-    woken.wait(lock, [&] { return now >= time; });
+    AdvanceIfAllWait(lock);
+    lock.lock();
+    woken->wait(lock, [&] { return now >= time; });
     // The wake time stays listed until its thread runs again, so the clock cannot move past a
     // thread that has been woken but has not run yet.
     waiters.erase(waiter);
@@ -46,12 +49,17 @@ void VirtualClock::WaitUntil(std::uint64_t time, bool enrolled) {
         ++running;
 }
 
-void VirtualClock::AdvanceIfAllWait() {
-    if (running > 0 || waiters.empty() || waiters.begin()->first <= now)
-        return;
-    now = waiters.begin()->first;
-    for (auto waiter = waiters.begin(); waiter != waiters.end() && waiter->first == now; ++waiter)
-        waiter->second->notify_one();
+void VirtualClock::AdvanceIfAllWait(std::unique_lock<std::mutex>& lock) {
+    std::vector<Wakeup> due;
+    if (running == 0 && !waiters.empty() && waiters.begin()->first > now) {
+        now = waiters.begin()->first;
+        for (auto waiter = waiters.begin(); waiter != waiters.end() && waiter->first == now;
+             ++waiter)
+            due.push_back(waiter->second);
+    }
+    lock.unlock();
+    for (const Wakeup& woken : due)
+        woken->notify_one();
 }
 
 } // namespace platform

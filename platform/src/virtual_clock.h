@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace platform {
@@ -29,15 +30,20 @@ class VirtualClock {
     void WaitUntil(std::uint64_t time, bool enrolled);
 
   private:
-    // With the lock held: moves to the earliest wake time once no enrolled thread runs.
-    void AdvanceIfAllWait();
+    using Wakeup = std::shared_ptr<std::condition_variable>;
+
+    // Moves to the earliest wake time once no enrolled thread runs, then releases `lock` and
+    // wakes the threads whose time has come. Woken after the release, a thread finds the lock
+    // free instead of blocking on it until its waker lets go.
+    void AdvanceIfAllWait(std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex;
     std::uint64_t now;
     int running = 0; // enrolled threads that are not waiting
     // One per waiting thread: its wake time and what wakes it, so that a move of the clock
-    // wakes only the threads whose time has come.
-    std::multimap<std::uint64_t, std::condition_variable*> waiters;
+    // wakes only the threads whose time has come. The waker shares what wakes a thread, which
+    // may return from its wait as soon as the lock is released.
+    std::multimap<std::uint64_t, Wakeup> waiters;
 };
 
 } // namespace platform

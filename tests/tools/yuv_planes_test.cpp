@@ -87,4 +87,43 @@ TEST(YuvPlanesTest, EveryColourAndEveryEdgeConvertAsPixelByPixel) {
     }
 }
 
+// Planes kept from frame to frame convert only the steps that changed: after every frame of a
+// sequence they must be those of the whole frame converted pixel by pixel. The changes fall inside
+// a step, on a single pixel at either edge, in a part of a step and on a last odd row; a new size
+// follows.
+TEST(YuvPlanesTest, FramesConvertedOneAfterAnotherGiveTheWholeConversion) {
+    struct Change {
+        int width, height, pitch;
+        int x, y, count; // a run of pixels set to the next colours
+    };
+    const Change sequence[] = {
+        {37, 5, 40, 0, 0, 37 * 5},  {37, 5, 40, 20, 1, 1},  {37, 5, 40, 0, 2, 1},
+        {37, 5, 40, 36, 3, 1},      {37, 5, 40, 33, 0, 3},  {37, 5, 40, 5, 4, 30},
+        {37, 5, 40, 15, 1, 2},      {37, 5, 40, 0, 0, 0},   {36, 4, 40, 0, 0, 0},
+        {640, 6, 648, 300, 4, 400}, {640, 6, 648, 0, 0, 0},
+    };
+    std::vector<std::uint16_t> pixels(648 * 6, Black);
+    std::uint32_t seed = 99;
+    YuvPlanes planes;
+    for (const Change& change : sequence) {
+        SCOPED_TRACE(::testing::Message()
+                     << change.width << " x " << change.height << ", " << change.count << " at "
+                     << change.x << ", " << change.y);
+        for (int i = 0; i < change.count; ++i) {
+            seed = seed * 1664525 + 1013904223;
+            const int x = (change.x + i) % change.width;
+            const int y = change.y + (change.x + i) / change.width;
+            pixels[static_cast<std::size_t>(y) * change.pitch + x] =
+                static_cast<std::uint16_t>(seed >> 16);
+        }
+        const platform::Frame frame{pixels.data(), change.width, change.height, change.pitch};
+        ConvertToYuv420(frame, planes);
+        const YuvPlanes expected =
+            ReferenceConversion(pixels, change.width, change.height, change.pitch);
+        EXPECT_EQ(planes.y, expected.y);
+        EXPECT_EQ(planes.u, expected.u);
+        EXPECT_EQ(planes.v, expected.v);
+    }
+}
+
 } // namespace

@@ -83,15 +83,39 @@ void ConvertLastStep(const std::uint16_t* top, const std::uint16_t* bottom, int 
     std::copy_n(chroma[1], count / 2, v);
 }
 
+// Whether `count` pixels of a row pair differ from those the planes were converted from; the
+// new ones are kept for the next frame.
+bool TakeIfChanged(const std::uint16_t* top, const std::uint16_t* bottom, int count,
+                   std::uint16_t* sourceTop, std::uint16_t* sourceBottom) {
+    const std::size_t bytes = sizeof *top * count;
+    if (std::memcmp(top, sourceTop, bytes) == 0 && std::memcmp(bottom, sourceBottom, bytes) == 0)
+        return false;
+    std::memcpy(sourceTop, top, bytes);
+    std::memcpy(sourceBottom, bottom, bytes);
+    return true;
+}
+
+// A frame of a new size: every pixel is converted.
+void Resize(YuvPlanes& planes, int width, int height) {
+    planes.y.resize(static_cast<std::size_t>(width) * height);
+    planes.u.resize(static_cast<std::size_t>(width / 2) * (height / 2));
+    planes.v.resize(planes.u.size());
+    planes.source.assign(planes.y.size(), 0);
+    planes.width = width;
+    planes.height = height;
+}
+
 } // namespace
 
 // Chroma is taken from the average of each 2 x 2 block (the frame sizes here are even). A last
-// odd row goes through as a pair with itself: its luma written twice, its chroma not kept.
+// odd row goes through as a pair with itself: its luma written twice, its chroma not kept. The
+// planes are converted by steps of sixteen pixels of a row pair (what one step of chroma covers):
+// a step whose pixels are those of the last frame is already right.
 void ConvertToYuv420(const platform::Frame& frame, YuvPlanes& planes) {
     const int w = frame.width, h = frame.height;
-    planes.y.resize(static_cast<std::size_t>(w) * h);
-    planes.u.resize(static_cast<std::size_t>(w / 2) * (h / 2));
-    planes.v.resize(planes.u.size());
+    const bool convertAll = w != planes.width || h != planes.height;
+    if (convertAll)
+        Resize(planes, w, h);
     std::vector<std::uint8_t> unkeptChroma(h % 2 == 0 ? 0 : static_cast<std::size_t>(w / 2));
     for (int y = 0; y < h; y += 2) {
         const bool pair = y + 1 < h;
@@ -102,10 +126,17 @@ void ConvertToYuv420(const platform::Frame& frame, YuvPlanes& planes) {
         const std::size_t blocksBefore = static_cast<std::size_t>(y / 2) * (w / 2);
         std::uint8_t* u = pair ? planes.u.data() + blocksBefore : unkeptChroma.data();
         std::uint8_t* v = pair ? planes.v.data() + blocksBefore : unkeptChroma.data();
+        std::uint16_t* sourceTop = planes.source.data() + static_cast<std::size_t>(y) * w;
+        std::uint16_t* sourceBottom = pair ? sourceTop + w : sourceTop;
+        auto changed = [&](int x, int count) { // takes the new pixels in any case
+            return TakeIfChanged(top + x, bottom + x, count, sourceTop + x, sourceBottom + x) ||
+                   convertAll;
+        };
         int x = 0;
         for (; x + StepPixels <= w; x += StepPixels)
-            ConvertStep(top + x, bottom + x, topLuma + x, bottomLuma + x, u + x / 2, v + x / 2);
-        if (x < w)
+            if (changed(x, StepPixels))
+                ConvertStep(top + x, bottom + x, topLuma + x, bottomLuma + x, u + x / 2, v + x / 2);
+        if (x < w && changed(x, w - x))
             ConvertLastStep(top + x, bottom + x, w - x, topLuma + x, bottomLuma + x, u + x / 2,
                             v + x / 2);
     }

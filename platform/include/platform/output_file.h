@@ -23,6 +23,9 @@ class OutputFile {
     void Adopt(int descriptor, const std::string& name);
 
     bool Write(const void* data, std::size_t bytes, std::string& error);
+    // Where the file is a pipe, asks for room for `bytes` in it, so that the writer and its
+    // reader take turns less often. Best effort: nothing else changes.
+    void EnlargePipe(std::size_t bytes);
     // Whether earlier bytes can be rewritten (a regular file), as a header that is finished last.
     bool Seekable() const { return seekable; }
     bool WriteAt(std::uint64_t offset, const void* data, std::size_t bytes, std::string& error);
