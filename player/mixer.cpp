@@ -343,7 +343,7 @@ void ClipToPcm16(std::int16_t* pcm, const float* mix, std::int32_t frameCount) {
     if (pcm == nullptr || mix == nullptr || frameCount <= 0)
         return;
     const std::int64_t values = 2 * std::int64_t{frameCount};
-    std::int64_t i = 0;
+    std::int64_t i = ActivePath() == MixerPath::Wide ? ClipToPcm16Wide(pcm, mix, values) : 0;
 #if defined(__SSE2__) || defined(_M_X64)
     // The same clamp, then the conversion that rounds as lrintf does (to nearest, ties to even);
     // the saturating pack changes nothing once the values are clamped.

@@ -224,6 +224,14 @@ WIDE_TARGET inline std::int32_t MixBlocks(float* out, std::int32_t frames, const
     return mixed;
 }
 
+// As the frame-by-frame clamp: a value that is not a number stays one through it and converts
+// to 0.
+WIDE_TARGET inline __m256 ClampForPcm16(__m256 values) {
+    const __m256 numbers = _mm256_and_ps(values, _mm256_cmp_ps(values, values, _CMP_ORD_Q));
+    return _mm256_min_ps(_mm256_max_ps(numbers, _mm256_set1_ps(-32768.0f)),
+                         _mm256_set1_ps(32767.0f));
+}
+
 } // namespace
 
 bool WideMixerAvailable() {
@@ -253,6 +261,18 @@ WIDE_TARGET std::int32_t MixRampedBlocksWide(float* out, std::int32_t frames,
     return mixed;
 }
 
+WIDE_TARGET std::int64_t ClipToPcm16Wide(std::int16_t* pcm, const float* mix, std::int64_t values) {
+    std::int64_t i = 0;
+    for (; i + 16 <= values; i += 16) {
+        const __m256i low = _mm256_cvtps_epi32(ClampForPcm16(_mm256_loadu_ps(mix + i)));
+        const __m256i high = _mm256_cvtps_epi32(ClampForPcm16(_mm256_loadu_ps(mix + i + 8)));
+        // The pack works on each 128-bit half: low 0-3, high 0-3, low 4-7, high 4-7.
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(low, high), 0xD8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pcm + i), packed);
+    }
+    return i;
+}
+
 } // namespace kavrin
 
 #else
@@ -270,6 +290,10 @@ std::int32_t MixSteadyBlocksWide(float*, std::int32_t, const std::int16_t*, std:
 
 std::int32_t MixRampedBlocksWide(float*, std::int32_t, const std::int16_t*, std::uint32_t,
                                  std::int64_t&, std::int64_t, float&, float&, float, float) {
+    return 0;
+}
+
+std::int64_t ClipToPcm16Wide(std::int16_t*, const float*, std::int64_t) {
     return 0;
 }
 

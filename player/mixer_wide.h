@@ -1,6 +1,6 @@
-// The mixer's loops eight frames at a time with AVX2, for CPUs that have it. They give the same
-// bits as the frame-by-frame loops: the same operations on the same values, in the same order per
-// frame.
+// The mixer's loops eight frames at a time with AVX2, and its conversion to 16 bits, for CPUs
+// that have it. They give the same bits as the frame-by-frame loops: the same operations on the
+// same values, in the same order per frame.
 #pragma once
 
 #include <cstdint>
@@ -25,5 +25,9 @@ std::int32_t MixRampedBlocksWide(float* out, std::int32_t frames, const std::int
                                  std::uint32_t length, std::int64_t& position, std::int64_t delta,
                                  float& left, float& right, float leftIncrement,
                                  float rightIncrement);
+
+// Converts the first values of mix to 16 bits as ClipToPcm16 does, 16 at a time. Returns how many
+// it converted; the caller converts the rest.
+std::int64_t ClipToPcm16Wide(std::int16_t* pcm, const float* mix, std::int64_t values);
 
 } // namespace kavrin

@@ -213,4 +213,26 @@ TEST(MixerPaths, SingleVoicesInTheWideLoopsCornersMixToTheSameBits) {
     }
 }
 
+TEST(MixerPaths, ClippingGivesTheSameBitsOnEveryPathAtTheExtremes) {
+    if (!WidePathRuns())
+        GTEST_SKIP() << "this CPU has only the reference path";
+    constexpr float Infinity = std::numeric_limits<float>::infinity();
+    const float extremes[] = {
+        32767.5f, 32766.5f, -32768.5f, -32767.5f,     40000.0f,       -40000.0f,  1e30f,
+        -1e30f,   Infinity, -Infinity, std::nanf(""), -std::nanf(""), 2.5f,       -2.5f,
+        0.5f,     -0.5f,    -0.0f,     1e-40f,        32767.49f,      -32768.49f, 3.5f};
+    // Every value at many places in a vector, and some left over for each narrower loop.
+    std::vector<float> mix;
+    for (int repeat = 0; repeat < 16; ++repeat)
+        mix.insert(mix.end(), std::begin(extremes) + repeat % 5, std::end(extremes));
+    mix.resize(16 * 18 + 8 + 2);
+    const auto frames = static_cast<std::int32_t>(mix.size() / 2);
+    std::vector<std::int16_t> reference(mix.size()), wide(mix.size());
+    kavrin::UseMixerPath(MixerPath::Reference);
+    kavrin::ClipToPcm16(reference.data(), mix.data(), frames);
+    kavrin::UseMixerPath(MixerPath::Wide);
+    kavrin::ClipToPcm16(wide.data(), mix.data(), frames);
+    EXPECT_EQ(FirstDifferentFrame(reference, wide), -1);
+}
+
 } // namespace
