@@ -16,9 +16,12 @@ namespace {
 
 constexpr std::int32_t BlockFrames = 8;
 // A window block reads 16 frames of the sample from its lowest position on, so that the frame
-// after the highest position must lie at most 15 frames above the lowest.
+// after the highest position must lie at most 15 frames above the lowest; a narrow one, for steps
+// up to about 3/4 of a frame, reads 8.
 constexpr std::int32_t WindowFrames = 16;
 constexpr std::int64_t WidestSpan = WindowFrames - 2;
+constexpr std::int32_t NarrowWindowFrames = 8;
+constexpr std::int64_t NarrowSpan = NarrowWindowFrames - 2;
 
 constexpr float FractionToWeight = 1.0f / 2147483648.0f; // 2^-31
 
@@ -67,6 +70,18 @@ WIDE_TARGET inline __m256i PickFrames(__m256i low, __m256i high, __m256i offsets
                               _mm256_permutevar8x32_epi32(high, offsets), inHigh);
 }
 
+// The block's values from the 8 frames from base on, where they reach no further.
+WIDE_TARGET inline __m256 NarrowWindowValues(const std::int16_t* data, std::int32_t base,
+                                             const BlockPositions& positions) {
+    const __m256i window =
+        _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + base)));
+    const __m256i offsets = _mm256_sub_epi32(positions.frames, _mm256_set1_epi32(base));
+    const __m256i current = _mm256_permutevar8x32_epi32(window, offsets);
+    const __m256i next =
+        _mm256_permutevar8x32_epi32(window, _mm256_add_epi32(offsets, _mm256_set1_epi32(1)));
+    return Interpolate(current, next, positions.fractions);
+}
+
 // The block's values from the 16 frames from base on.
 WIDE_TARGET inline __m256 WindowValues(const std::int16_t* data, std::int32_t base,
                                        const BlockPositions& positions) {
@@ -103,7 +118,9 @@ WIDE_TARGET inline bool InterpolateBlock(const std::int16_t* data, std::int64_t 
     if (base < 0 || top >= length)
         return false;
     const BlockPositions positions = SplitPositions(position, steps);
-    if (top - base <= WidestSpan && base + WindowFrames <= length)
+    if (top - base <= NarrowSpan && base + NarrowWindowFrames <= length)
+        values = NarrowWindowValues(data, static_cast<std::int32_t>(base), positions);
+    else if (top - base <= WidestSpan && base + WindowFrames <= length)
         values = WindowValues(data, static_cast<std::int32_t>(base), positions);
     else
         values = GatheredValues(data, positions);
@@ -211,16 +228,20 @@ WIDE_TARGET inline std::int32_t MixBlocks(float* out, std::int32_t frames, const
     const std::int64_t reach =
         std::min<std::int64_t>(length, std::numeric_limits<std::int32_t>::max());
     const BlockSteps steps = StepsOf(delta);
+    // A local copy stays in a register; the caller's would be stored and loaded again around
+    // every block, as vector stores may alias anything.
+    std::int64_t blockPosition = position;
     std::int32_t mixed = 0;
     for (; mixed + BlockFrames <= frames; mixed += BlockFrames) {
         __m256 values;
-        if (!InterpolateBlock(data, reach, position, delta, steps, values))
+        if (!InterpolateBlock(data, reach, blockPosition, delta, steps, values))
             break;
         AddBlock(out + 2 * mixed, values, left.BlockGains(), right.BlockGains());
         left.Advance();
         right.Advance();
-        position += BlockFrames * delta;
+        blockPosition += BlockFrames * delta;
     }
+    position = blockPosition;
     return mixed;
 }
 
