@@ -154,12 +154,23 @@ std::uint8_t GainToVolume(float gain) {
     return static_cast<std::uint8_t>(volume < 0 ? 0 : (volume > 255 ? 255 : volume));
 }
 
-// The gains grow after every frame; the volume reached is kept for the next run.
-Fixed MixRampedRun(MixerVoice& voice, float* out, std::int32_t frames, const std::int16_t* data,
+// The gains grow after every frame; the volume reached is kept for the next run. Blocks of eight
+// frames on the wide path while the sample allows, the rest frame by frame.
+Fixed MixRampedRun(MixerVoice& voice, float* out, std::int32_t frames, const Sample& sample,
                    Fixed position, Fixed delta) {
+    float left = static_cast<float>(voice.currentLeftVolume) * ByteToGain;
+    float right = static_cast<float>(voice.currentRightVolume) * ByteToGain;
+    voice.rampFramesLeft -= frames;
+    if (ActivePath() == MixerPath::Wide) {
+        const std::int32_t mixed =
+            MixRampedBlocksWide(out, frames, sample.data, sample.length, position, delta, left,
+                                right, voice.rampLeftIncrement, voice.rampRightIncrement);
+        out += 2 * mixed;
+        frames -= mixed;
+    }
+    const std::int16_t* data = sample.data;
     const Gains increments = MakeGains(voice.rampLeftIncrement, voice.rampRightIncrement);
-    Gains gains = MakeGains(static_cast<float>(voice.currentLeftVolume) * ByteToGain,
-                            static_cast<float>(voice.currentRightVolume) * ByteToGain);
+    Gains gains = MakeGains(left, right);
     for (std::int32_t frame = 0; frame < frames; ++frame) {
         AddFrame(out, Interpolate(data, position), gains);
         gains = AddGains(gains, increments);
@@ -168,7 +179,6 @@ Fixed MixRampedRun(MixerVoice& voice, float* out, std::int32_t frames, const std
     }
     voice.currentLeftVolume = GainToVolume(LeftGain(gains));
     voice.currentRightVolume = GainToVolume(RightGain(gains));
-    voice.rampFramesLeft -= frames;
     return position;
 }
 
@@ -278,7 +288,7 @@ void MixVoice(MixerVoice& voice, float* out, std::int32_t frameCount) {
                 frames = voice.rampFramesLeft;
                 reachesEnd = false;
             }
-            position = MixRampedRun(voice, out, frames, sample.data, position, delta);
+            position = MixRampedRun(voice, out, frames, sample, position, delta);
         } else if (voice.leftVolume == 0 && voice.rightVolume == 0) {
             // A silent voice only moves on: adding its zero products would leave every sum as it
             // is (the sums start at +0 and never become -0).
@@ -333,7 +343,7 @@ void ClipToPcm16(std::int16_t* pcm, const float* mix, std::int32_t frameCount) {
     if (pcm == nullptr || mix == nullptr || frameCount <= 0)
         return;
     const std::int64_t values = 2 * std::int64_t{frameCount};
-    std::int64_t i = 0;
+    std::int64_t i = ActivePath() == MixerPath::Wide ? ClipToPcm16Wide(pcm, mix, values) : 0;
 #if defined(__SSE2__) || defined(_M_X64)
     // The same clamp, then the conversion that rounds as lrintf does (to nearest, ties to even);
     // the saturating pack changes nothing once the values are clamped.

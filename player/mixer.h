@@ -37,7 +37,8 @@ extern MixerVoice voices[VoiceCount];
 // Adds voices 0..31 for frameCount stereo frames into mix and advances them.
 void MixVoices(float* mix, std::int32_t frameCount);
 
-// The ways the steady (fixed-gain) loop can run; both give the same bits. Wide needs AVX2.
+// The ways the mixing loops and the conversion to 16 bits can run; all give the same bits. Wide
+// needs AVX2.
 enum class MixerPath { Reference, Wide };
 
 // Makes the mixer use path where this CPU has it (the reference path otherwise) and returns the
