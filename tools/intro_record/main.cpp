@@ -1,5 +1,6 @@
 // intro-record: runs the intro headless on a virtual clock and writes the frames it presents and
 // the music it plays.
+#include "one_core.h"
 #include "png_writer.h"
 #include "record_options.h"
 #include "stop_signals.h"
@@ -119,6 +120,10 @@ class Recorder {
 
     // A video that could not be finished is removed rather than left cut short.
     void CloseVideo() {
+        std::string writeError;
+        const bool written = video.Finish(writeError);
+        if (error.empty() && !written)
+            error = writeError;
         bool complete = error.empty() && video.Output().Close(error);
         if (!complete)
             video.Output().Discard();
@@ -178,6 +183,7 @@ int main(int argc, char** argv) {
     platform::HeadlessRun run;
     run.capture = [&recorder](const platform::Frame& frame) { recorder.Take(frame); };
     run.wavPath = recorder.SoundPath();
+    KeepToThisCore();
     platform::RunWinMainHeadless(run);
     return recorder.Finish();
 }

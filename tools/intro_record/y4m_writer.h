@@ -1,10 +1,14 @@
 // Writes frames as a YUV4MPEG2 stream (4:2:0, BT.601 limited range) that video encoders read.
+// A frame is written on a thread of its own while the next one is made.
 #pragma once
 
+#include "background_writer.h"
 #include "platform/frame.h"
 #include "platform/output_file.h"
 #include "yuv_planes.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 class Y4mWriter {
@@ -16,12 +20,27 @@ class Y4mWriter {
     // Where the stream goes: opened or handed a pipe before the first frame. The stream header
     // is written with the first frame.
     platform::OutputFile& Output() { return file; }
+    // False, with `error`, once a frame could not be written, this one or an earlier one.
     bool WriteFrame(const platform::Frame& frame, std::string& error);
+    // Waits until every frame is written; false, with `error`, if one could not be.
+    bool Finish(std::string& error);
 
   private:
+    // Planes being written, and the turn under which they were handed to the writer.
+    struct Slot {
+        YuvPlanes planes;
+        std::uint64_t turn = 0;
+    };
+
     platform::OutputFile file;
     int rateNumerator;
     int rateDenominator;
-    bool headerWritten = false;
-    YuvPlanes planes; // the frame being written, kept for the next
+    std::string header; // the stream's, made with the first frame
+    // Frames take turns in two slots: one is written while the next frame is converted into the
+    // other. Each slot keeps the frame before last, from which only what changed is converted.
+    std::array<Slot, 2> slots;
+    int nextSlot = 0;
+    // Its thread starts with the recorder, before the frame loop's threads are kept to one core,
+    // and is ended before `file` is closed.
+    BackgroundWriter writer{file};
 };
