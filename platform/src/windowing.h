@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/win32.h"
+#include "platform/window_creation.h"
 
 #include <atomic>
 #include <optional>
@@ -21,13 +22,6 @@ HICON FindClassIcon(LPCSTR className);
 std::optional<WNDCLASSEXA> FindClassSettings(LPCSTR className);
 
 // What CreateWindowExA was asked for.
-struct WindowCreation {
-    DWORD exStyle;
-    std::string className;
-    std::string title;
-    DWORD style;
-    RECT frame; // screen position and size
-};
 std::optional<WindowCreation> FindWindowCreation(HWND window);
 
 // Called with every message DefWindowProcA receives, before it handles it, when set: the test

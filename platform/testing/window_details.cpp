@@ -9,12 +9,8 @@ std::optional<WNDCLASSEXA> RegisteredClass(LPCSTR className) {
     return FindClassSettings(className);
 }
 
-std::optional<CreatedWindow> WindowDetails(HWND window) {
-    auto creation = FindWindowCreation(window);
-    if (!creation)
-        return std::nullopt;
-    return CreatedWindow{creation->exStyle, creation->className, creation->title, creation->style,
-                         creation->frame};
+std::optional<WindowCreation> WindowDetails(HWND window) {
+    return FindWindowCreation(window);
 }
 
 } // namespace platform::testing

@@ -141,7 +141,7 @@ TEST_F(WinMainTest, ReturnsTheQuitMessagesCode) {
 }
 
 TEST_F(WinMainTest, RegistersTheClassAndMakesThePopUpBeforeSetUp) {
-    std::optional<platform::testing::CreatedWindow> window;
+    std::optional<platform::WindowCreation> window;
     RECT client = {};
     POINT origin = {5, 5};
     hooks.setup = [&] {
