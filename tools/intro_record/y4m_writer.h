@@ -20,9 +20,11 @@ class Y4mWriter {
     // Where the stream goes: opened or handed a pipe before the first frame. The stream header
     // is written with the first frame.
     platform::OutputFile& Output() { return file; }
-    // False, with `error`, once a frame could not be written, this one or an earlier one.
+    // Hands the frame to the writer; false, with `error`, once an earlier frame could not be
+    // written. Finish reports the last frames' writes.
     bool WriteFrame(const platform::Frame& frame, std::string& error);
-    // Waits until every frame is written; false, with `error`, if one could not be.
+    // Waits until every frame is written, as it must be before the output is closed; false, with
+    // `error`, if one could not be.
     bool Finish(std::string& error);
 
   private:
@@ -41,6 +43,6 @@ class Y4mWriter {
     std::array<Slot, 2> slots;
     int nextSlot = 0;
     // Its thread starts with the recorder, before the frame loop's threads are kept to one core,
-    // and is ended before `file` is closed.
+    // and ends before `file` goes.
     BackgroundWriter writer{file};
 };
