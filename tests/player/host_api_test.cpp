@@ -297,7 +297,9 @@ class AudiblePositionTest : public ::testing::Test {
         return position;
     }
 
-    std::string wavPath = testing::TempDir() + "audible_position.wav";
+    // One file per test: ctest runs the fixture's tests side by side.
+    std::string wavPath = testing::TempDir() + "audible_position_" +
+                          testing::UnitTest::GetInstance()->current_test_info()->name() + ".wav";
     std::vector<std::uint8_t> module;
 };
 
