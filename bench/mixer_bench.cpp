@@ -1,7 +1,7 @@
 // Mixer throughput through the player's host API: a module whose 32 channels play looping 16-bit
 // noise at assorted pitches, rendered block by block, in voice-frames per second; with steady
 // volumes, and with a new volume on every channel every 128 frames, so that every frame is inside
-// a volume ramp. Each through every mixer path this CPU has.
+// a volume ramp. Each through every mixer path this CPU has, in both playback profiles.
 #include "mixer.h"
 #include "player/kavrin_player.h"
 #include "xmwriter/xm_writer.h"
@@ -59,7 +59,7 @@ std::vector<std::uint8_t> NoiseModule(bool changingVolumes) {
     return WriteXm(module);
 }
 
-void Mix(benchmark::State& state, bool changingVolumes, MixerPath path) {
+void Mix(benchmark::State& state, bool changingVolumes, MixerPath path, int profile) {
     if (kavrin::UseMixerPath(path) != path) {
         state.SkipWithError("this CPU does not have the path");
         return;
@@ -67,7 +67,8 @@ void Mix(benchmark::State& state, bool changingVolumes, MixerPath path) {
     std::vector<std::uint8_t> bytes = NoiseModule(changingVolumes);
     std::unique_ptr<kavrin_song, void (*)(kavrin_song*)> song(
         kavrin_load_memory(bytes.data(), bytes.size(), nullptr), kavrin_free);
-    if (!song || kavrin_start(song.get(), Rate) != KAVRIN_OK) {
+    if (!song || kavrin_set_profile(song.get(), profile) != KAVRIN_OK ||
+        kavrin_start(song.get(), Rate) != KAVRIN_OK) {
         state.SkipWithError("the module does not play");
         return;
     }
@@ -80,10 +81,14 @@ void Mix(benchmark::State& state, bool changingVolumes, MixerPath path) {
     state.SetItemsProcessed(state.iterations() * Channels * BlockFrames);
 }
 
-BENCHMARK_CAPTURE(Mix, SteadyReference, false, MixerPath::Reference);
-BENCHMARK_CAPTURE(Mix, SteadyWide, false, MixerPath::Wide);
-BENCHMARK_CAPTURE(Mix, RampedReference, true, MixerPath::Reference);
-BENCHMARK_CAPTURE(Mix, RampedWide, true, MixerPath::Wide);
+BENCHMARK_CAPTURE(Mix, SteadyReference/ft2, false, MixerPath::Reference, KAVRIN_PROFILE_FT2);
+BENCHMARK_CAPTURE(Mix, SteadyReference/seed, false, MixerPath::Reference, KAVRIN_PROFILE_SEED);
+BENCHMARK_CAPTURE(Mix, SteadyWide/ft2, false, MixerPath::Wide, KAVRIN_PROFILE_FT2);
+BENCHMARK_CAPTURE(Mix, SteadyWide/seed, false, MixerPath::Wide, KAVRIN_PROFILE_SEED);
+BENCHMARK_CAPTURE(Mix, RampedReference/ft2, true, MixerPath::Reference, KAVRIN_PROFILE_FT2);
+BENCHMARK_CAPTURE(Mix, RampedReference/seed, true, MixerPath::Reference, KAVRIN_PROFILE_SEED);
+BENCHMARK_CAPTURE(Mix, RampedWide/ft2, true, MixerPath::Wide, KAVRIN_PROFILE_FT2);
+BENCHMARK_CAPTURE(Mix, RampedWide/seed, true, MixerPath::Wide, KAVRIN_PROFILE_SEED);
 
 } // namespace
 
