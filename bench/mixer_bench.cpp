@@ -81,14 +81,14 @@ void Mix(benchmark::State& state, bool changingVolumes, MixerPath path, int prof
     state.SetItemsProcessed(state.iterations() * Channels * BlockFrames);
 }
 
-BENCHMARK_CAPTURE(Mix, SteadyReference/ft2, false, MixerPath::Reference, KAVRIN_PROFILE_FT2);
-BENCHMARK_CAPTURE(Mix, SteadyReference/seed, false, MixerPath::Reference, KAVRIN_PROFILE_SEED);
-BENCHMARK_CAPTURE(Mix, SteadyWide/ft2, false, MixerPath::Wide, KAVRIN_PROFILE_FT2);
-BENCHMARK_CAPTURE(Mix, SteadyWide/seed, false, MixerPath::Wide, KAVRIN_PROFILE_SEED);
-BENCHMARK_CAPTURE(Mix, RampedReference/ft2, true, MixerPath::Reference, KAVRIN_PROFILE_FT2);
-BENCHMARK_CAPTURE(Mix, RampedReference/seed, true, MixerPath::Reference, KAVRIN_PROFILE_SEED);
-BENCHMARK_CAPTURE(Mix, RampedWide/ft2, true, MixerPath::Wide, KAVRIN_PROFILE_FT2);
-BENCHMARK_CAPTURE(Mix, RampedWide/seed, true, MixerPath::Wide, KAVRIN_PROFILE_SEED);
+BENCHMARK_CAPTURE(Mix, SteadyReference_ft2, false, MixerPath::Reference, KAVRIN_PROFILE_FT2);
+BENCHMARK_CAPTURE(Mix, SteadyReference_seed, false, MixerPath::Reference, KAVRIN_PROFILE_SEED);
+BENCHMARK_CAPTURE(Mix, SteadyWide_ft2, false, MixerPath::Wide, KAVRIN_PROFILE_FT2);
+BENCHMARK_CAPTURE(Mix, SteadyWide_seed, false, MixerPath::Wide, KAVRIN_PROFILE_SEED);
+BENCHMARK_CAPTURE(Mix, RampedReference_ft2, true, MixerPath::Reference, KAVRIN_PROFILE_FT2);
+BENCHMARK_CAPTURE(Mix, RampedReference_seed, true, MixerPath::Reference, KAVRIN_PROFILE_SEED);
+BENCHMARK_CAPTURE(Mix, RampedWide_ft2, true, MixerPath::Wide, KAVRIN_PROFILE_FT2);
+BENCHMARK_CAPTURE(Mix, RampedWide_seed, true, MixerPath::Wide, KAVRIN_PROFILE_SEED);
 
 } // namespace
 
