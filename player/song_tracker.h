@@ -13,6 +13,7 @@
 #include "player/song.h"
 
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -50,7 +51,16 @@ class SongTracker {
     bool MarkPlayed(std::int32_t order, std::int32_t row);
     void ForgetLoopedRows(const Song& song);
 
+    // The rows a pattern loop went back over, and the last loop's first and last row.
+    struct LoopJump {
+        std::size_t from = 0;
+        std::size_t to = 0;
+        bool operator==(const LoopJump&) const = default;
+    };
+
     std::bitset<MaxOrders * MaxRows> played;
+    std::bitset<MaxOrders * MaxRows> replayed;
+    LoopJump lastLoop;
     std::int64_t frame = 0;
     std::optional<std::int64_t> endFrame;
     RowPosition lastRow;
