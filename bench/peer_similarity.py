@@ -97,7 +97,8 @@ SEMITONE_OF_BIN = semitone_bins()
 def semitone_spectrogram(signal):
     """Power per semitone per 100 ms, in dB, floored like the envelopes."""
     window = np.hanning(SPECTRUM_WINDOW)
-    starts = range(0, max(len(signal) - SPECTRUM_WINDOW, 0) + 1, SPECTRUM_HOP)
+    signal = np.pad(signal, (0, max(SPECTRUM_WINDOW - len(signal), 0)))  # a song under a window
+    starts = range(0, len(signal) - SPECTRUM_WINDOW + 1, SPECTRUM_HOP)
     inside = SEMITONE_OF_BIN >= 0
     notes = HIGHEST_NOTE - LOWEST_NOTE + 1
     rows = []
