@@ -152,8 +152,11 @@ void AdvanceTremolo(MusicChannel& channel) {
     channel.tremPosition = AdvancePhase(channel.tremPosition, channel.tremSpeed);
 }
 
-void ApplyTremor(MusicChannel& channel) {
-    if (channel.tremorCounter >= channel.tremorOn)
+void ApplyTremor(MusicChannel& channel, const Song& song) {
+    bool silent = channel.tremorCounter >= channel.tremorOn;
+    if (PlaysFt2(song))
+        channel.tremorSilenced = silent;
+    else if (silent)
         channel.volumeOffset = -channel.volume;
     channel.tremorCounter += 1;
     if (channel.tremorCounter >= channel.tremorOn + channel.tremorOff)
