@@ -148,7 +148,8 @@ int kavrin_seek_order(kavrin_song* song, int order) {
 int kavrin_rendered_position(const kavrin_song* song, kavrin_position* position) {
     if (!Started(song) || position == nullptr)
         return KAVRIN_BAD_ARGUMENT;
-    const RowPosition& row = song->tracker.LastRow();
+    // The block that holds the end goes on past it, with rows the host does not get.
+    const RowPosition& row = song->ended ? song->tracker.RowBeforeEnd() : song->tracker.LastRow();
     *position = {.order = row.order,
                  .pattern = row.pattern,
                  .row = row.row,

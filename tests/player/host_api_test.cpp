@@ -194,6 +194,26 @@ TEST(HostApiRender, StopsAtTheSongsEndUnlessLooping) {
     EXPECT_TRUE(std::equal(ended.begin(), ended.end(), looped.begin()));
 }
 
+// The block that holds the song's end goes on past it into the row that would repeat: the
+// position is still the last row played.
+TEST(HostApiRender, AtTheSongsEndThePositionIsTheLastRowPlayed) {
+    XmModule module{.channelCount = 1,
+                    .defaultSpeed = 1,
+                    .orders = {0, 1},
+                    .patterns = {XmPattern{.rows = 4}, XmPattern{.rows = 3}}};
+    std::vector<std::uint8_t> bytes = WriteXm(module);
+    HostSong song(kavrin_load_memory(bytes.data(), bytes.size(), nullptr));
+    ASSERT_NE(song, nullptr);
+    ASSERT_EQ(kavrin_start(song.get(), Rate), KAVRIN_OK);
+    long played = static_cast<long>(RenderInt16(song.get(), Rate).size() / 2);
+    ASSERT_LT(played, Rate) << "the song ended";
+    kavrin_position position{};
+    ASSERT_EQ(kavrin_rendered_position(song.get(), &position), KAVRIN_OK);
+    EXPECT_EQ(position.order, 1);
+    EXPECT_EQ(position.row, 2);
+    EXPECT_DOUBLE_EQ(position.seconds, static_cast<double>(played) / Rate);
+}
+
 TEST(HostApiRender, SeeksTheSongsEndWithBoundedWork) {
     // The header's tempo as stored: ticks of one frame, 65535 of them to a row, 65536 rows before
     // the first repeats - billions of ticks.

@@ -146,7 +146,8 @@ typedef struct kavrin_position {
 
 /* Where the song stands after the last frame rendered. The player renders 20 ms blocks, as it
    does for the device, and hands them out as asked: the row may be one that starts up to 20 ms
-   later. seconds counts the frames handed out exactly. */
+   later. At the song's end (not looping) it is the last row played. seconds counts the frames
+   handed out exactly. */
 int kavrin_rendered_position(const kavrin_song* song, kavrin_position* position);
 
 /* Both ways of playing. */
