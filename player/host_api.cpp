@@ -97,6 +97,7 @@ kavrin_song* kavrin_load_memory(const void* data, size_t size, int* result) {
     loaded->song = ParseXm(bytes, static_cast<std::int64_t>(size), nullptr, &loaded->names);
     if (loaded->song == nullptr)
         return Refuse(loaded, result, KAVRIN_DAMAGED);
+    DescribeDamage(loaded->names, loaded->loadWarning, sizeof loaded->loadWarning);
     SetResult(result, KAVRIN_OK);
     return loaded;
 }
@@ -156,6 +157,10 @@ int kavrin_format_version(const kavrin_song* song) {
 
 int64_t kavrin_missing_sample_bytes(const kavrin_song* song) {
     return song != nullptr ? song->names.missingSampleBytes : 0;
+}
+
+const char* kavrin_load_warning(const kavrin_song* song) {
+    return song != nullptr ? song->loadWarning : "";
 }
 
 int kavrin_channel_count(const kavrin_song* song) {

@@ -161,6 +161,51 @@ TEST(HostApiLoad, CountsTheSampleBytesAFileCutShortLacks) {
     }
 }
 
+// A file cut short loads as far as it goes and says in which part it ends - the part that holds
+// the first byte missing; a whole file says nothing.
+TEST(HostApiLoad, SaysWhereAFileCutShortEnds) {
+    XmModule module{.channelCount = 2,
+                    .orders = {0, 1},
+                    .patterns = {XmPattern{.rows = 4}, XmPattern{.rows = 4}},
+                    .instruments = {{.name = "empty"},
+                                    {.samples = {{.data = std::vector<std::int16_t>(100)}}}}};
+    std::vector<std::uint8_t> bytes = WriteXm(module);
+    XmModule withoutInstruments = module;
+    withoutInstruments.instruments.clear();
+    XmModule headerOnly = withoutInstruments;
+    headerOnly.patterns.clear();
+    std::size_t patternsStart = WriteXm(headerOnly).size();
+    std::size_t instrumentsStart = WriteXm(withoutInstruments).size();
+    std::size_t secondPattern = patternsStart + (instrumentsStart - patternsStart) / 2;
+    std::size_t secondInstrument = instrumentsStart + xm::ShortInstrumentHeaderSize;
+    std::size_t sampleData = bytes.size() - 100;
+
+    auto expected = [&](std::size_t cut) -> std::string {
+        if (cut < patternsStart)
+            return "the file is cut short inside its header";
+        if (cut < secondPattern)
+            return "the file is cut short inside pattern 0";
+        if (cut < instrumentsStart)
+            return "the file is cut short inside pattern 1";
+        if (cut < secondInstrument)
+            return "the file is cut short inside instrument 1";
+        if (cut < sampleData)
+            return "the file is cut short inside instrument 2";
+        if (cut < bytes.size())
+            return "the file is cut short inside the sample data of instrument 2: " +
+                   std::to_string(bytes.size() - cut) + " bytes are missing and play as silence";
+        return "";
+    };
+    // From the first cut that keeps the channel count.
+    for (std::size_t cut = xm::ChannelCountOffset + 2; cut <= bytes.size(); ++cut) {
+        std::vector<std::uint8_t> prefix(bytes.begin(), bytes.begin() + cut);
+        int result = -1;
+        HostSong song(kavrin_load_memory(prefix.data(), prefix.size(), &result));
+        ASSERT_EQ(result, KAVRIN_OK) << "cut at " << cut;
+        EXPECT_EQ(kavrin_load_warning(song.get()), expected(cut)) << "cut at " << cut;
+    }
+}
+
 TEST(HostApiRender, OddSizedChunksGiveTheBitsOfOneLargeRender) {
     constexpr long Frames = 3 * Rate;
     HostSong song = Started("mph.xm");

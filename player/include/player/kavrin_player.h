@@ -99,6 +99,11 @@ int kavrin_format_version(const kavrin_song* song);
 /* The sample bytes the module's headers promise and its file does not hold: a file cut short.
    The song loads and plays without them (the missing part of each sample is silent). */
 int64_t kavrin_missing_sample_bytes(const kavrin_song* song);
+/* What is wrong with the file, in one line for people, or "" when nothing is: a file cut short
+   says where it ends (inside its header, a pattern, an instrument or the sample data, patterns
+   numbered from 0 and instruments from 1 as trackers show them). The song loads and plays all
+   the same, with what the file does not hold left empty. Lives until kavrin_free. */
+const char* kavrin_load_warning(const kavrin_song* song);
 int kavrin_channel_count(const kavrin_song* song);
 int kavrin_pattern_count(const kavrin_song* song);
 int kavrin_order_count(const kavrin_song* song);
