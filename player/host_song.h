@@ -27,6 +27,7 @@ struct kavrin_song {
     float* mix;               // one block of stereo frames
     std::int16_t* pcm;        // one block of stereo frames
     char loadWarning[128];    // what is wrong with the file, "" when nothing
+    kavrin_song* nextLive;    // the songs not yet freed (live_songs.cpp)
 };
 
 namespace kavrin {

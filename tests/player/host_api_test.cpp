@@ -206,6 +206,25 @@ TEST(HostApiLoad, SaysWhereAFileCutShortEnds) {
     }
 }
 
+// Mistakes a host can make are refused, not undefined: a rate out of range (with the range
+// said), nowhere to render into, and freeing a song twice.
+TEST(HostApiLoad, RefusesAHostsMistakesCleanly) {
+    HostSong song = LoadCorpus("bleep.xm");
+    for (int rate : {KAVRIN_MIN_RATE - 1, KAVRIN_MAX_RATE + 1, 0})
+        EXPECT_EQ(kavrin_start(song.get(), rate), KAVRIN_BAD_RATE) << rate;
+    std::int64_t length = 0;
+    EXPECT_EQ(kavrin_song_length(song.get(), 7999, 60, &length), KAVRIN_BAD_RATE);
+    EXPECT_STREQ(kavrin_result_text(KAVRIN_BAD_RATE), "the rate is outside 8000..192000 Hz");
+
+    ASSERT_EQ(kavrin_start(song.get(), KAVRIN_MIN_RATE), KAVRIN_OK);
+    EXPECT_EQ(kavrin_render_int16(song.get(), nullptr, 100), -1);
+    EXPECT_EQ(kavrin_render_float(song.get(), nullptr, 100), -1);
+
+    kavrin_song* freed = song.release();
+    kavrin_free(freed);
+    kavrin_free(freed);
+}
+
 TEST(HostApiRender, OddSizedChunksGiveTheBitsOfOneLargeRender) {
     constexpr long Frames = 3 * Rate;
     HostSong song = Started("mph.xm");
