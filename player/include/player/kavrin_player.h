@@ -51,6 +51,8 @@
 #ifndef KAVRIN_PLAYER_H
 #define KAVRIN_PLAYER_H
 
+#include "player/kavrin_version.h"
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -78,6 +80,9 @@ enum {
 /* The output rates the player renders at, in Hz. */
 #define KAVRIN_MIN_RATE 8000
 #define KAVRIN_MAX_RATE 192000
+
+/* The version of the library linked, as KAVRIN_VERSION gives that of these headers. */
+int kavrin_version(void);
 
 /* One line saying what a result means, e.g. "not an XM module". The text is static. */
 const char* kavrin_result_text(int result);
