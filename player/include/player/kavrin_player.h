@@ -28,7 +28,7 @@
       from this header, kavrin_audible_position for what is heard now, kavrin_set_master_volume,
       kavrin_pause, kavrin_jump_order, kavrin_set_device_looping and kavrin_stop_now. Real
       sound on Linux: link KavrinPlayer::sdl2_audio and call kavrin_use_sdl2_audio()
-      (player/kavrin_sdl2_audio.h) before SoundInit.
+      (kavrin_sdl2_audio.h) before SoundInit.
 
    Linking: find_package(KavrinPlayer) and target_link_libraries(app KavrinPlayer::player), or
    `pkg-config --cflags --libs kavrin-player`.
