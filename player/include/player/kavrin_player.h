@@ -127,7 +127,8 @@ const char* kavrin_sample_name(const kavrin_song* song, int instrument, int samp
 
 /* The frames the song plays at rate Hz before it would play a row a second time (its end), in
    *frames; KAVRIN_UNKNOWN_LENGTH when that is more than max_seconds or the end cannot be found
-   with bounded work. Call it when no song plays: it uses the player (KAVRIN_BUSY otherwise). */
+   with bounded work; KAVRIN_BAD_RATE as kavrin_start. Call it when no song plays: it uses the
+   player (KAVRIN_BUSY otherwise). */
 int kavrin_song_length(kavrin_song* song, int rate, double max_seconds, int64_t* frames);
 
 /* Rendering into your own buffer. */
