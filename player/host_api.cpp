@@ -104,6 +104,7 @@ kavrin_song* kavrin_load_memory(const void* data, size_t size, int* result) {
     loaded->song = ParseXm(bytes, static_cast<std::int64_t>(size), nullptr, &loaded->names);
     if (loaded->song == nullptr)
         return Refuse(loaded, result, KAVRIN_DAMAGED);
+    loaded->song->profile = KAVRIN_PROFILE_FT2;
     DescribeDamage(loaded->names, loaded->loadWarning, sizeof loaded->loadWarning);
     NoteLiveSong(loaded);
     SetResult(result, KAVRIN_OK);

@@ -127,6 +127,20 @@ long kavrin_render_float(kavrin_song* song, float* frames, long frame_count) {
     });
 }
 
+static_assert(int{KAVRIN_PROFILE_SEED} == int{ProfileSeed} &&
+              int{KAVRIN_PROFILE_FT2} == int{ProfileFt2});
+
+int kavrin_set_profile(kavrin_song* song, int profile) {
+    if (song == nullptr || (profile != KAVRIN_PROFILE_SEED && profile != KAVRIN_PROFILE_FT2))
+        return KAVRIN_BAD_ARGUMENT;
+    song->song->profile = static_cast<std::uint8_t>(profile);
+    return KAVRIN_OK;
+}
+
+int kavrin_profile(const kavrin_song* song) {
+    return song != nullptr ? int{song->song->profile} : int{KAVRIN_PROFILE_FT2};
+}
+
 void kavrin_set_looping(kavrin_song* song, int loop) {
     if (song == nullptr)
         return;

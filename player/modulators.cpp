@@ -1,5 +1,8 @@
 #include "modulators.h"
 
+#include "periods.h"
+#include "playback_profile.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -15,6 +18,33 @@ namespace {
 // Magnitude for a phase of -32..31: each half of the cycle repeats the table.
 std::int32_t SineMagnitude(std::int32_t phase) {
     return VibratoSine[phase & 31];
+}
+
+// FastTracker 2's own sine, a little lower than VibratoSine on the slopes.
+constexpr std::uint8_t Ft2Sine[32] = {0,   24,  49,  74,  97,  120, 141, 161, 180, 197, 212,
+                                      224, 235, 244, 250, 253, 255, 253, 250, 244, 235, 224,
+                                      212, 197, 180, 161, 141, 120, 97,  74,  49,  24};
+
+enum Waveform { SineWave = 0, RampWave = 1 };
+
+// Magnitude of the waveform an E4 or E7 chose, at a phase of -32..31; the sign comes from the half.
+std::int32_t WaveMagnitude(std::uint8_t waveform, std::int32_t phase) {
+    switch (waveform & 3) {
+    case SineWave:
+        return Ft2Sine[phase & 31];
+    case RampWave: {
+        std::int32_t ramp = (phase & 31) * 8;
+        return phase < 0 ? 255 - ramp : ramp;
+    }
+    default:
+        return 255;
+    }
+}
+
+// The period offset that lowers the pitch by amount units: periods count the other way in the
+// Amiga table.
+std::int32_t LowerPitch(const Song& song, std::int32_t amount) {
+    return UsesLinearFrequencies(song) ? -amount : amount;
 }
 
 // Phases run -32..31; the result wraps into that range.
@@ -57,18 +87,31 @@ std::int32_t AutoVibratoWave(std::int32_t type, std::int32_t phase) {
 
 } // namespace
 
-void TonePortamento(MusicChannel& channel) {
+void TonePortamento(MusicChannel& channel, const Song& song) {
     std::int32_t speed = 4 * channel.portaSpeed;
     if (channel.period < channel.portaTarget)
         channel.period = std::min(channel.period + speed, channel.portaTarget);
     else if (channel.period > channel.portaTarget)
         channel.period = std::max(channel.period - speed, channel.portaTarget);
+    // E31 in the linear table: the glide sounds the semitone nearest to where it is.
+    if (PlaysFt2(song) && channel.glissando && UsesLinearFrequencies(song)) {
+        std::int32_t fromTarget = channel.period - channel.portaTarget;
+        std::int32_t semitones = (fromTarget + (fromTarget < 0 ? -32 : 32)) / 64;
+        channel.periodOffset += fromTarget - 64 * semitones;
+    }
     channel.updateFlags |= FrequencyChanged;
 }
 
-void ApplyVibrato(MusicChannel& channel) {
-    std::int32_t depth = ((SineMagnitude(channel.vibPosition) * channel.vibDepth) >> 5) & ~3;
-    channel.periodOffset = channel.vibPosition >= 0 ? -depth : depth;
+void ApplyVibrato(MusicChannel& channel, const Song& song) {
+    if (PlaysFt2(song)) {
+        // Not rounded to whole steps, and the pitch goes down first in both tables.
+        std::int32_t depth =
+            (WaveMagnitude(channel.vibWaveform, channel.vibPosition) * channel.vibDepth) >> 5;
+        channel.periodOffset = LowerPitch(song, channel.vibPosition >= 0 ? depth : -depth);
+    } else {
+        std::int32_t depth = ((SineMagnitude(channel.vibPosition) * channel.vibDepth) >> 5) & ~3;
+        channel.periodOffset = channel.vibPosition >= 0 ? -depth : depth;
+    }
     channel.updateFlags |= FrequencyChanged;
 }
 
@@ -76,8 +119,11 @@ void AdvanceVibrato(MusicChannel& channel) {
     channel.vibPosition = AdvancePhase(channel.vibPosition, channel.vibSpeed);
 }
 
-void ApplyTremolo(MusicChannel& channel) {
-    std::int32_t amount = (SineMagnitude(channel.tremPosition) * channel.tremDepth) >> 6;
+void ApplyTremolo(MusicChannel& channel, const Song& song) {
+    std::int32_t magnitude = PlaysFt2(song)
+                                 ? WaveMagnitude(channel.tremWaveform, channel.tremPosition)
+                                 : SineMagnitude(channel.tremPosition);
+    std::int32_t amount = (magnitude * channel.tremDepth) >> 6;
     if (channel.tremPosition >= 0)
         channel.volumeOffset = std::min(amount, 64 - channel.volume);
     else
@@ -95,12 +141,15 @@ void ApplyTremor(MusicChannel& channel) {
     channel.updateFlags |= VolumeChanged;
 }
 
-void ApplyAutoVibrato(MusicChannel& channel, const Instrument& instrument) {
+void ApplyAutoVibrato(MusicChannel& channel, const Instrument& instrument, const Song& song) {
     std::int32_t depth = AutoVibratoWave(instrument.vibratoType, channel.autoVibratoPosition) *
                          instrument.vibratoDepth;
     if (instrument.vibratoSweep != 0)
         depth = channel.autoVibratoSweep * depth / instrument.vibratoSweep;
-    channel.periodOffset += depth >> 6;
+    // The seed profile raises the pitch with the wave in the linear table and lowers it in the
+    // Amiga table; ft2 raises it in both.
+    std::int32_t offset = depth >> 6;
+    channel.periodOffset += PlaysFt2(song) ? -LowerPitch(song, offset) : offset;
     if (channel.autoVibratoSweep < instrument.vibratoSweep)
         channel.autoVibratoSweep += 1;
     channel.autoVibratoPosition += instrument.vibratoRate;

@@ -21,11 +21,12 @@ void SongTracker::Restart(std::int64_t startFrame) {
 
 void SongTracker::Tick(Song* song, void (*tick)(Song*)) {
     std::int64_t tickStart = frame;
-    bool newRow = song->tick == 0;
+    bool newRow = song->tick == 0 && !song->repeatingRow;
     tick(song);
     if (newRow) {
         if (!MarkPlayed(song->orderPosition, song->row) && !endFrame)
             endFrame = tickStart;
+        ForgetLoopedRows(*song);
         std::int32_t order = song->orderPosition;
         lastRow = {.frame = tickStart,
                    .order = order,
@@ -38,6 +39,17 @@ void SongTracker::Tick(Song* song, void (*tick)(Song*)) {
     }
     // As the renderer does: a tick lasts at least one frame.
     frame += song->samplesPerTick > 0 ? song->samplesPerTick : 1;
+}
+
+// A pattern loop (E6x) goes back to an earlier row of the same pattern: the only jump that leaves
+// the order position as it is. The rows it plays again are not the song's end.
+void SongTracker::ForgetLoopedRows(const Song& song) {
+    bool loopsBack = song.nextOrder < 0 && song.nextRow >= 0 && song.nextRow <= song.row;
+    if (!loopsBack || song.orderPosition < 0 || song.orderPosition >= MaxOrders)
+        return;
+    std::size_t first = static_cast<std::size_t>(song.orderPosition) * MaxRows;
+    for (std::int32_t row = song.nextRow; row <= song.row && row < MaxRows; ++row)
+        played[first + static_cast<std::size_t>(row)] = false;
 }
 
 bool SongTracker::MarkPlayed(std::int32_t order, std::int32_t row) {

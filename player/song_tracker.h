@@ -5,7 +5,8 @@
 // position 0, row 0; a row is known by its (order position, row) pair. The first time a tick 0
 // would process a pair that was processed before - because the order table ran out and went on
 // at the restart position, or because a B or D effect jumped back - the song has ended, at the
-// first frame of that tick.
+// first frame of that tick. A pattern loop's rows, played again by the loop, and a row that a
+// pattern delay plays again, are not repeats.
 #pragma once
 
 #include "engine.h"
@@ -49,6 +50,7 @@ class SongTracker {
     static constexpr int MaxRows = 256; // the loader keeps no longer pattern
 
     bool MarkPlayed(std::int32_t order, std::int32_t row);
+    void ForgetLoopedRows(const Song& song);
 
     std::bitset<MaxOrders * MaxRows> played;
     std::int64_t frame = 0;

@@ -115,6 +115,7 @@ LiveResult PlayLive(const ModuleBytes& module, const std::string& modulePath,
     playback.song = SongLoad(modulePath.c_str(), nullptr);
     if (playback.song == nullptr)
         return {Fail(ExitFailed, modulePath + " is a damaged XM module")};
+    playback.song->profile = static_cast<std::uint8_t>(options.profile);
     if (!Start(playback.song, options.startOrder, settings))
         return {Fail(ExitFailed, "cannot start playing: out of memory or threads")};
 

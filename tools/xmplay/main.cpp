@@ -221,6 +221,7 @@ std::variant<LoadedModule, int> Load(const std::string& modulePath, const Option
     SongPointer song(kavrin_load_memory(bytes.data.get(), bytes.size, &result));
     if (!song)
         return Fail(ExitFailed, LoadProblem(modulePath, result));
+    kavrin_set_profile(song.get(), options.profile);
     WarnOfDamage(song.get(), modulePath);
     if (int orders = kavrin_order_count(song.get()); options.startOrder >= orders)
         return Fail(ExitFailed, modulePath + " has no order position " +

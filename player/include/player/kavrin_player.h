@@ -148,6 +148,15 @@ void kavrin_stop(kavrin_song* song);
 long kavrin_render_int16(kavrin_song* song, int16_t* frames, long frame_count);
 long kavrin_render_float(kavrin_song* song, float* frames, long frame_count);
 
+/* How the song plays. KAVRIN_PROFILE_FT2, the default of every song loaded here, plays the XM
+   format as FastTracker 2 does. KAVRIN_PROFILE_SEED plays the player's own older dialect (mirrored
+   stereo, no E commands), as the classic API's SongLoad songs and the intro do, bit for bit as
+   before. Set it before kavrin_start or kavrin_song_length; a playing song changes from its next
+   tick. KAVRIN_BAD_ARGUMENT for another value. */
+enum { KAVRIN_PROFILE_SEED = 0, KAVRIN_PROFILE_FT2 = 1 };
+int kavrin_set_profile(kavrin_song* song, int profile);
+int kavrin_profile(const kavrin_song* song);
+
 /* 0 (the default): the song ends where it would play a row a second time, as xmplay ends it.
    1: it plays on as the module says (usually from its restart position). */
 void kavrin_set_looping(kavrin_song* song, int loop);
