@@ -36,6 +36,8 @@ void SongTracker::Tick(Song* song, void (*tick)(Song*)) {
                    .row = song->row,
                    .speed = song->speed,
                    .bpm = song->bpm};
+        if (!endFrame)
+            rowBeforeEnd = lastRow;
     }
     // As the renderer does: a tick lasts at least one frame.
     frame += song->samplesPerTick > 0 ? song->samplesPerTick : 1;

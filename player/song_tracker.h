@@ -44,6 +44,8 @@ class SongTracker {
     std::optional<std::int64_t> EndFrame() const { return endFrame; }
     // The row played last; all zero before the first tick.
     const RowPosition& LastRow() const { return lastRow; }
+    // The last row played before the song's end: the row played last while it has not ended.
+    const RowPosition& RowBeforeEnd() const { return rowBeforeEnd; }
 
   private:
     static constexpr int MaxRows = 256; // the loader keeps no longer pattern
@@ -64,6 +66,7 @@ class SongTracker {
     std::int64_t frame = 0;
     std::optional<std::int64_t> endFrame;
     RowPosition lastRow;
+    RowPosition rowBeforeEnd;
 };
 
 // The frames the song plays before it would repeat itself, at the current output rate; nullopt
