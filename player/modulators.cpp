@@ -21,10 +21,11 @@ std::int32_t SineMagnitude(std::int32_t phase) {
     return VibratoSine[phase & 31];
 }
 
-// FastTracker 2's own sine, a little lower than VibratoSine on the slopes.
-constexpr std::uint8_t Ft2Sine[32] = {0,   24,  49,  74,  97,  120, 141, 161, 180, 197, 212,
-                                      224, 235, 244, 250, 253, 255, 253, 250, 244, 235, 224,
-                                      212, 197, 180, 161, 141, 120, 97,  74,  49,  24};
+// FastTracker 2's sine for vibrato and tremolo: twice a 7-bit sine, so it peaks at 254, found by
+// measuring the vibrato's pitch phase by phase.
+constexpr std::uint8_t Ft2Sine[32] = {0,   24,  50,  74,  98,  120, 142, 162, 180, 196, 212,
+                                      224, 234, 244, 250, 252, 254, 252, 250, 244, 234, 224,
+                                      212, 196, 180, 162, 142, 120, 98,  74,  50,  24};
 
 enum Waveform { SineWave = 0, RampWave = 1 };
 
