@@ -150,7 +150,7 @@ s = Session([MPH])
 time.sleep(0.5)
 s.process.send_signal(signal.SIGTERM)
 status, restored = s.finish()
-check(status == 128 + signal.SIGTERM, f"SIGTERM: exit status {status}")
+check(status == -signal.SIGTERM, f"SIGTERM: exit status {status}, not by the signal")
 check(restored, "the terminal is not given back as it was after SIGTERM")
 
 # The status line fits the terminal, the last column left free; -s starts at an order.

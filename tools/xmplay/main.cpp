@@ -242,6 +242,8 @@ int Run(const Options& options, const std::string& modulePath, const std::string
 
     if (options.info)
         return PrintInfo(song.get(), options, module.bytes.size);
+    // Before any file is made: a signal then removes it.
+    CatchInterrupts();
     auto output = OutputFile::Prepare(outputPath, modulePath, options.force);
     if (auto* problem = std::get_if<std::string>(&output))
         return Fail(ExitFailed, *problem);
@@ -249,7 +251,8 @@ int Run(const Options& options, const std::string& modulePath, const std::string
     SongSummary summary =
         Summarize(song.get(), modulePath, options,
                   options.quiet ? TimeLimit(options) : StopFrame(song.get(), options));
-    CatchInterrupts();
+    if (Interrupted())
+        return InterruptedStatus();
     return Render(song.get(), options, summary, outputPath, std::get<OutputFile>(output));
 }
 
@@ -306,9 +309,7 @@ int PlayList(const Options& options) {
     return status;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int RunProgram(int argc, char** argv) {
     auto parsed = ParseOptions(argc, argv);
     if (auto* error = std::get_if<UsageError>(&parsed))
         return Fail(ExitUsage, error->message);
@@ -339,5 +340,14 @@ int main(int argc, char** argv) {
         if (result == ExitFailed)
             status = ExitFailed;
     }
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int status = RunProgram(argc, argv);
+    // Files finished and the terminal given back: now the signal may end the program.
+    EndByInterrupt();
     return status;
 }
