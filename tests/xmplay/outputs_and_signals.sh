@@ -56,6 +56,21 @@ for signal in INT TERM HUP QUIT PIPE USR1 ALRM; do
   valid_wav "$wav" || fail "SIG$signal: $wav is no valid WAV file"
 done
 
+# FLAC and bare samples hold more than a WAV file: a render longer than a WAV file's room starts,
+# and Ctrl-C finishes it.
+for name in long.flac long.raw; do
+  "$xmplay" -q --loop -t 30000 -o "$work/$name" "$module" 2>"$work/stderr" &
+  pid=$!
+  until [[ -n $(find "$work" -name ".$name.*.part" -size +0) ]] || ! kill -0 "$pid" 2>/dev/null; do
+    sleep 0.01
+  done
+  kill -INT "$pid"
+  wait "$pid"
+  got=$?
+  [[ $got == 130 ]] || fail "$name for 30000 s: exit status $got, not 130: $(cat "$work/stderr")"
+  [[ -s $work/$name ]] || fail "$name for 30000 s: no file"
+done
+
 # A signal while the song's end is looked for, after the temporary file is made and before any
 # sample is rendered, leaves no file. The module makes the search last a second or two: 4
 # channels of one row, each cell a note and a volume slide, speed and tempo 65535.

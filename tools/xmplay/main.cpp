@@ -133,13 +133,15 @@ int Render(kavrin_song* song, const Options& options, const SongSummary& summary
     if (*format == SampleFormat::Flac && !FlacSupported())
         return Fail(ExitUsage, "FLAC output is not supported in this build: name it .wav or .raw");
     std::optional<std::int64_t> limit = TimeLimit(options);
-    if (limit && *limit > WavWriter::MaxFrames)
-        return Fail(ExitUsage,
-                    "too long for a WAV file at " + std::to_string(options.rate) + " Hz: at most " +
-                        std::to_string(WavWriter::MaxFrames / options.rate) + " seconds");
+    const std::int64_t room = MostFrames(*format);
+    if (limit && *limit > room)
+        return Fail(ExitUsage, std::string("too long for a ") + FormatName(*format) + " file at " +
+                                   std::to_string(options.rate) + " Hz: at most " +
+                                   std::to_string(room / options.rate) + " seconds");
     // The song's end is found as it is rendered; a song that never repeats itself ends with the
-    // file's room.
-    RenderLength length{.frameLimit = limit.value_or(WavWriter::MaxFrames),
+    // file's room, or after a day of sound.
+    const auto day = static_cast<std::int64_t>(MaxSearchSeconds) * options.rate;
+    RenderLength length{.frameLimit = limit.value_or(std::min(room, day)),
                         .stopAtSongEnd = !options.loop,
                         .startOrder = options.startOrder};
     TerminalLine line(!options.quiet, TerminalLine::Streams::ErrorOnly);
@@ -180,9 +182,13 @@ int Render(kavrin_song* song, const Options& options, const SongSummary& summary
     case RenderResult::Done:
         return ExitDone;
     case RenderResult::CutAtLimit:
-        if (!limit)
-            std::fprintf(stderr, "xmplay: the song is cut after %s: a WAV file holds no more\n",
-                         FormatTime(length.frameLimit, options.rate).c_str());
+        if (!limit) {
+            std::string why = room < day
+                                  ? std::string("a ") + FormatName(*format) + " file holds no more"
+                                  : "it has not ended after a day";
+            std::fprintf(stderr, "xmplay: the song is cut after %s: %s\n",
+                         FormatTime(length.frameLimit, options.rate).c_str(), why.c_str());
+        }
         return ExitDone;
     case RenderResult::Interrupted:
         return InterruptedStatus();
