@@ -19,6 +19,12 @@ void SongTracker::Restart(std::int64_t startFrame) {
     endFrame.reset();
 }
 
+void SongTracker::StartNextPass() {
+    played.reset();
+    MarkPlayed(lastRow.order, lastRow.row);
+    endFrame.reset();
+}
+
 void SongTracker::Tick(Song* song, void (*tick)(Song*)) {
     std::int64_t tickStart = frame;
     bool newRow = song->tick == 0;

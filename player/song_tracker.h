@@ -30,6 +30,9 @@ class SongTracker {
   public:
     // Forgets every row played: the next tick is the first one followed, and starts at frame.
     void Restart(std::int64_t startFrame);
+    // Forgets every row played but the last one, and the end: a song that plays on past its end
+    // is followed again from the row it went back to.
+    void StartNextPass();
 
     // Plays one tick with tick (SongTick, or the host's own) and notes what it played. The first
     // call must come at the frame given to Restart (0 at first), right after the Song's play state

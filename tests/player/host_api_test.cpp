@@ -400,4 +400,23 @@ TEST_F(AudiblePositionTest, WithoutLoopingTheDeviceFallsSilentAtTheSongsEnd) {
     SongFree(song);
 }
 
+// Looping turned off in the second pass ends the song at the end of that pass.
+TEST_F(AudiblePositionTest, LoopingTurnedOffEndsThePassInProgress) {
+    std::vector<std::uint8_t> bleep = ReadFile(std::string(CORPUS_DIR) + "/bleep.xm");
+    ServeModuleFromMemory(bleep.data(), bleep.size());
+    kavrin_set_buffer_length(100);
+    ASSERT_EQ(SoundInit(Rate, 0), 1);
+    Song* song = SongLoad("bleep.xm", nullptr);
+    ASSERT_EQ(SongPlay(song), 1);
+    Sleep(3000); // 0.6 s into the second pass
+    kavrin_set_device_looping(0);
+    Sleep(3000);
+    EXPECT_EQ(kavrin_audible_end(), 1);
+    kavrin_position position{};
+    kavrin_audible_position(&position);
+    EXPECT_GE(position.seconds, 2.0 * BleepFrames / Rate);
+    EXPECT_LT(position.seconds, 2.0 * BleepFrames / Rate + 0.021);
+    SongFree(song);
+}
+
 } // namespace
