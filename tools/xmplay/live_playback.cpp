@@ -9,6 +9,7 @@
 #include "terminal_line.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -58,9 +59,37 @@ void ToggleChannel(int channel, int channels, ListenerSettings& settings, Termin
     line.Print(name + (muted ? " muted" : " on"));
 }
 
+// The order the last jump asked for, until the device plays it: a key repeated faster than the
+// device answers goes on from there, not from the order still heard.
+class Jumps {
+  public:
+    // Jumps by step orders from the last one asked for, or the one heard: back no further than
+    // the first order's start, on no further than the last order.
+    void By(std::int32_t step, const kavrin_position& heard) {
+        if (heard.order == asked || Clock::now() - when > Patience)
+            asked = NoJump;
+        std::int32_t order = std::max((asked == NoJump ? heard.order : asked) + step, 0);
+        if (kavrin_jump_order(order) != KAVRIN_OK)
+            return;
+        asked = order;
+        when = Clock::now();
+    }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    // Far longer than the device takes to play a jump, should it never show (an order that
+    // plays no row).
+    static constexpr auto Patience = std::chrono::seconds(1);
+
+    static constexpr std::int32_t NoJump = -1;
+
+    std::int32_t asked = NoJump;
+    Clock::time_point when;
+};
+
 // Carries out a key's command; the step to take when it leaves the module.
 std::optional<NextStep> Carry(Command command, const kavrin_position& heard, const Song& song,
-                              ListenerSettings& settings, TerminalLine& line) {
+                              ListenerSettings& settings, TerminalLine& line, Jumps& jumps) {
     switch (command.action) {
     case Action::None:
         break;
@@ -75,11 +104,10 @@ std::optional<NextStep> Carry(Command command, const kavrin_position& heard, con
         kavrin_pause(settings.paused);
         break;
     case Action::PreviousOrder:
-        kavrin_jump_order(std::max(heard.order - 1, 0));
+        jumps.By(-1, heard);
         break;
     case Action::NextOrder:
-        if (heard.order + 1 < song.songLength)
-            kavrin_jump_order(heard.order + 1);
+        jumps.By(1, heard);
         break;
     case Action::ToggleChannel:
         ToggleChannel(command.channel, song.channelCount, settings, line);
@@ -96,7 +124,7 @@ std::optional<NextStep> Carry(Command command, const kavrin_position& heard, con
         line.Print(settings.looping ? "looping on" : "looping off");
         break;
     case Action::ShowKeys:
-        line.Print(KeyList());
+        line.Print(KeyList(line.Width()));
         break;
     }
     return std::nullopt;
@@ -121,6 +149,7 @@ LiveResult PlayLive(const ModuleBytes& module, const std::string& modulePath,
     std::optional<std::int64_t> limit;
     if (options.seconds)
         limit = std::llround(*options.seconds * options.rate);
+    Jumps jumps;
     TerminalLine line(!options.quiet, TerminalLine::Streams::ErrorOrOutput);
     line.Print(FormatSongHeading(summary, line.Width()));
     for (;;) {
@@ -151,7 +180,7 @@ LiveResult PlayLive(const ModuleBytes& module, const std::string& modulePath,
         std::optional<KeyPress> press = keys.Wait(static_cast<int>(waitMs));
         if (!press)
             continue;
-        if (auto step = Carry(CommandFor(*press), heard, *playback.song, settings, line)) {
+        if (auto step = Carry(CommandFor(*press), heard, *playback.song, settings, line, jumps)) {
             line.Finish(status);
             return {ExitDone, *step};
         }
