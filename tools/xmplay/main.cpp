@@ -278,12 +278,23 @@ LiveResult Play(const Options& options, const std::string& modulePath, KeyboardI
                     settings);
 }
 
+// A new random order for the next round, which does not start with the module that ended the
+// last.
+void ShuffleNextRound(std::vector<std::string>& modules, std::mt19937& random) {
+    std::string last = modules.back();
+    std::shuffle(modules.begin(), modules.end(), random);
+    if (modules.front() == last)
+        std::swap(modules.front(), modules.back());
+}
+
 // Plays the modules in turn, or in a random order, as the keys move through the list; with
-// --loop-all from the first again after the last, as long as a round plays one.
+// --loop-all from the first again after the last, as long as a round plays one, each round in a
+// new random order.
 int PlayList(const Options& options) {
     std::vector<std::string> modules = options.modulePaths;
+    std::mt19937 random(std::random_device{}());
     if (options.shuffle)
-        std::shuffle(modules.begin(), modules.end(), std::mt19937(std::random_device{}()));
+        std::shuffle(modules.begin(), modules.end(), random);
     // Caught before the terminal reads keys, so that these signals give it back as it was.
     CatchInterrupts();
     KeyboardInput keys;
@@ -310,6 +321,8 @@ int PlayList(const Options& options) {
         if (i == modules.size() && options.loopAll && playedOne) {
             i = 0;
             playedOne = false;
+            if (options.shuffle)
+                ShuffleNextRound(modules, random);
         }
     }
     return status;
