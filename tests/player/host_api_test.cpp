@@ -194,6 +194,37 @@ TEST(HostApiRender, StopsAtTheSongsEndUnlessLooping) {
     EXPECT_TRUE(std::equal(ended.begin(), ended.end(), looped.begin()));
 }
 
+// Each row's place in the song is where rendering from the start reaches it.
+TEST(HostApiRender, MapsWhereEachRowLiesInTheSong) {
+    HostSong song = LoadCorpus("mph.xm");
+    std::vector<std::int64_t> rows(KAVRIN_ROW_SLOTS);
+    std::int64_t length = 0;
+    std::int64_t rowsLength = 0;
+    ASSERT_EQ(kavrin_song_length(song.get(), Rate, 600, &length), KAVRIN_OK);
+    ASSERT_EQ(kavrin_song_rows(song.get(), Rate, 600, &rowsLength, rows.data()), KAVRIN_OK);
+    EXPECT_EQ(rowsLength, length);
+    EXPECT_EQ(rows[0], 0);
+    // Rendered 20 ms a block, the row a block starts in began at most a row (well under a
+    // second) before it.
+    ASSERT_EQ(kavrin_start(song.get(), Rate), KAVRIN_OK);
+    constexpr long Block = 884;
+    for (long start = Block; start < length - Block; start += Block) {
+        RenderInt16(song.get(), Block);
+        kavrin_position at{};
+        kavrin_rendered_position(song.get(), &at);
+        std::int64_t rowStart = rows[static_cast<std::size_t>(at.order * 256 + at.row)];
+        ASSERT_GE(rowStart, start - Rate) << "order " << at.order << " row " << at.row;
+        ASSERT_LE(rowStart, start + Block) << "order " << at.order << " row " << at.row;
+    }
+    kavrin_stop(song.get());
+    // Rows the song does not reach have no place.
+    std::vector<std::int64_t> bleepRows(KAVRIN_ROW_SLOTS);
+    HostSong bleep = LoadCorpus("bleep.xm");
+    ASSERT_EQ(kavrin_song_rows(bleep.get(), Rate, 60, &length, bleepRows.data()), KAVRIN_OK);
+    EXPECT_EQ(bleepRows[0], 0);
+    EXPECT_EQ(bleepRows[KAVRIN_ROW_SLOTS - 1], -1);
+}
+
 TEST(HostApiRender, SeeksTheSongsEndWithBoundedWork) {
     // The header's tempo as stored: ticks of one frame, 65535 of them to a row, 65536 rows before
     // the first repeats - billions of ticks.

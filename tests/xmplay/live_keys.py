@@ -77,6 +77,11 @@ class Session:
         found = re.search(r"order (\d+)/", self.status())
         return int(found.group(1)) if found else -1
 
+    def seconds(self):
+        """The time shown, in seconds."""
+        found = re.match(r"(?:paused )?(\d+):(\d\d) ", self.status())
+        return int(found.group(1)) * 60 + int(found.group(2)) if found else -1
+
     def played_bytes(self):
         return os.path.getsize(self.capture) if os.path.exists(self.capture) else 0
 
@@ -125,9 +130,12 @@ s.type("\x1b[C")
 check(s.order() == order + 1, f"right arrow: order {s.order()} after {order}")
 s.type("\x1b[D")
 check(s.order() == order, f"left arrow: order {s.order()}, not {order}")
-# Keys repeated faster than the device answers: every jump counts.
+# Keys repeated faster than the device answers: every jump counts. The time shown is where the
+# song is: about seven seconds an order.
 s.type("\x1b[C" * 4, 1.0)
 check(s.order() == order + 4, f"four quick right arrows: order {s.order()} after {order}")
+check(5 * (order + 4) <= s.seconds() <= 9 * (order + 5),
+      f"order {s.order()} shown at {s.seconds()} s into the song")
 s.type("\x1b[D" * 4, 1.0)
 check(s.order() == order, f"four quick left arrows: order {s.order()}, not {order}")
 

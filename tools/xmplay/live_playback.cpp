@@ -87,6 +87,34 @@ class Jumps {
     Clock::time_point when;
 };
 
+// Where in the song the heard sound lies, as the peers show it: the place of the row heard in the
+// song from its start, and the time heard since that row began. A row the song does not reach
+// from its start (after a jump) goes on from the last one it does.
+class SongClock {
+  public:
+    explicit SongClock(const std::vector<std::int64_t>& rowFrames) : rowFrames(rowFrames) {}
+
+    std::int64_t At(const kavrin_position& heard, std::int64_t heardFrame) {
+        if (heard.order != order || heard.row != row) {
+            order = heard.order;
+            row = heard.row;
+            std::size_t slot =
+                static_cast<std::size_t>(order) * 256 + static_cast<std::size_t>(row);
+            std::int64_t rowFrame = slot < rowFrames.size() ? rowFrames[slot] : -1;
+            songFrame = rowFrame >= 0 ? rowFrame : songFrame + heardFrame - since;
+            since = heardFrame;
+        }
+        return songFrame + heardFrame - since;
+    }
+
+  private:
+    const std::vector<std::int64_t>& rowFrames;
+    std::int32_t order = -1;
+    std::int32_t row = -1;
+    std::int64_t songFrame = 0; // where the row lies in the song
+    std::int64_t since = 0;     // the frame heard when it began
+};
+
 // Carries out a key's command; the step to take when it leaves the module.
 std::optional<NextStep> Carry(Command command, const kavrin_position& heard, const Song& song,
                               ListenerSettings& settings, TerminalLine& line, Jumps& jumps) {
@@ -133,8 +161,8 @@ std::optional<NextStep> Carry(Command command, const kavrin_position& heard, con
 } // namespace
 
 LiveResult PlayLive(const ModuleBytes& module, const std::string& modulePath,
-                    const Options& options, const SongSummary& summary, KeyboardInput& keys,
-                    ListenerSettings& settings) {
+                    const Options& options, const SongSummary& summary, const SongMap& map,
+                    KeyboardInput& keys, ListenerSettings& settings) {
     ServeModuleBytes(module);
     kavrin_set_buffer_length(BufferLengthMs);
     if (auto problem = OpenAudioDevice(options.rate))
@@ -150,20 +178,22 @@ LiveResult PlayLive(const ModuleBytes& module, const std::string& modulePath,
     if (options.seconds)
         limit = std::llround(*options.seconds * options.rate);
     Jumps jumps;
+    SongClock clock(map.rowFrames);
     TerminalLine line(!options.quiet, TerminalLine::Streams::ErrorOrOutput);
     line.Print(FormatSongHeading(summary, line.Width()));
     for (;;) {
         kavrin_position heard{};
         kavrin_audible_position(&heard);
         auto frame = static_cast<std::int64_t>(std::llround(heard.seconds * options.rate));
-        bool ended = (!settings.looping && kavrin_audible_end()) || (limit && frame >= *limit);
-        // The block that holds the end is played whole: the display stops at the end.
-        if (ended && summary.lengthFrames)
-            frame = std::min(frame, *summary.lengthFrames);
+        bool songEnded = !settings.looping && kavrin_audible_end();
+        bool ended = songEnded || (limit && frame >= *limit);
+        // After the end the song stands at the row it would play again: the display stays at
+        // the end.
+        std::int64_t songFrame = songEnded && map.length ? *map.length : clock.At(heard, frame);
         const std::string label = settings.paused ? "paused " : "";
         std::string status =
-            label + FormatPlayStatus({.frame = frame,
-                                      .totalFrames = summary.lengthFrames,
+            label + FormatPlayStatus({.frame = songFrame,
+                                      .totalFrames = map.length,
                                       .rate = options.rate,
                                       .row = heard,
                                       .songLength = playback.song->songLength},

@@ -53,16 +53,31 @@ std::optional<std::int64_t> SongLength(kavrin_song* song, const Options& options
     return frames;
 }
 
-// Where playback stops: the song's end unless it loops, cut to the time limit; nullopt: never.
-std::optional<std::int64_t> StopFrame(kavrin_song* song, const Options& options) {
+// Where playback stops: the song's end (length, when found) unless it loops, cut to the time
+// limit; nullopt: never. The song is measured from its beginning only.
+std::optional<std::int64_t> StopFrame(const Options& options, std::optional<std::int64_t> length) {
     std::optional<std::int64_t> limit = TimeLimit(options);
-    // The song is measured from its beginning only.
-    if (options.loop || options.startOrder > 0)
-        return limit;
-    double searchSeconds = options.seconds.value_or(MaxSearchSeconds);
-    if (std::optional<std::int64_t> end = SongLength(song, options, searchSeconds))
-        return end;
+    bool ends = length && !options.loop && options.startOrder == 0;
+    if (ends && (!limit || *length < *limit))
+        return length;
     return limit;
+}
+
+// The song's length where StopFrame needs it, looked for no further than the time limit.
+std::optional<std::int64_t> LengthToStop(kavrin_song* song, const Options& options) {
+    if (options.loop || options.startOrder > 0)
+        return std::nullopt;
+    return SongLength(song, options, options.seconds.value_or(MaxSearchSeconds));
+}
+
+// Where each row lies in the song, and its length when found.
+SongMap MapSong(kavrin_song* song, const Options& options) {
+    SongMap map{.rowFrames = std::vector<std::int64_t>(KAVRIN_ROW_SLOTS, -1), .length = {}};
+    std::int64_t frames = 0;
+    if (kavrin_song_rows(song, options.rate, MaxSearchSeconds, &frames, map.rowFrames.data()) ==
+        KAVRIN_OK)
+        map.length = frames;
+    return map;
 }
 
 SongSummary Summarize(kavrin_song* song, const std::string& modulePath, const Options& options,
@@ -254,9 +269,9 @@ int Run(const Options& options, const std::string& modulePath, const std::string
     if (auto* problem = std::get_if<std::string>(&output))
         return Fail(ExitFailed, *problem);
     // The song is followed to its end for the heading only when it is shown.
-    SongSummary summary =
-        Summarize(song.get(), modulePath, options,
-                  options.quiet ? TimeLimit(options) : StopFrame(song.get(), options));
+    SongSummary summary = Summarize(
+        song.get(), modulePath, options,
+        options.quiet ? TimeLimit(options) : StopFrame(options, LengthToStop(song.get(), options)));
     if (Interrupted())
         return InterruptedStatus();
     return Render(song.get(), options, summary, outputPath, std::get<OutputFile>(output));
@@ -269,12 +284,13 @@ LiveResult Play(const Options& options, const std::string& modulePath, KeyboardI
     if (auto* status = std::get_if<int>(&loaded))
         return {*status};
     SongPointer& song = std::get<LoadedModule>(loaded).song;
-    std::optional<std::int64_t> stopFrame = StopFrame(song.get(), options);
+    SongMap map = MapSong(song.get(), options);
+    std::optional<std::int64_t> stopFrame = StopFrame(options, map.length);
     if (!stopFrame && !options.loop && options.startOrder == 0)
         std::fputs("xmplay: the song's end is unknown: it plays until stopped\n", stderr);
     SongSummary summary = Summarize(song.get(), modulePath, options, stopFrame);
     song.reset();
-    return PlayLive(std::get<LoadedModule>(loaded).bytes, modulePath, options, summary, keys,
+    return PlayLive(std::get<LoadedModule>(loaded).bytes, modulePath, options, summary, map, keys,
                     settings);
 }
 
