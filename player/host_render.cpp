@@ -164,19 +164,19 @@ int kavrin_song_length(kavrin_song* song, int rate, double max_seconds, int64_t*
 }
 
 int kavrin_song_rows(kavrin_song* song, int rate, double max_seconds, int64_t* frames,
-                     int64_t* first_frames) {
+                     int64_t* rows) {
     if (song == nullptr || frames == nullptr || rate < MinRate || rate > MaxRate ||
         !(max_seconds >= 0))
         return KAVRIN_BAD_ARGUMENT;
     // Measuring plays the song through the engine: not while it, or another, plays.
     if (PlayerHeldBy(song) || !ClaimPlayer(song))
         return KAVRIN_BUSY;
-    if (first_frames != nullptr)
-        std::fill_n(first_frames, KAVRIN_ROW_SLOTS, int64_t{-1});
+    if (rows != nullptr)
+        std::fill_n(rows, KAVRIN_ROW_SLOTS, int64_t{-1});
     std::int32_t rateBefore = outputRate;
     SetMixRate(rate);
     double limit = std::min(max_seconds * rate, 9.0e18);
-    std::optional<std::int64_t> length = MeasureSong(song->song, std::llround(limit), first_frames);
+    std::optional<std::int64_t> length = MeasureSong(song->song, std::llround(limit), rows);
     RestoreMixRate(rateBefore);
     ReleasePlayer(song);
     if (!length)
