@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,12 @@ struct Case {
     // fill thread waiting for the device's next pass, which a count of blocks missed.
     DWORD stallAt;
 };
+
+// How gtest shows a case, instead of its bytes.
+void PrintTo(const Case& test, std::ostream* out) {
+    *out << "buffer " << test.bufferMs << " ms, stall " << test.stallMs << " ms at " << test.stallAt
+         << " ms";
+}
 
 class HeardPositionTest : public ::testing::TestWithParam<Case> {
   protected:
