@@ -16,6 +16,7 @@ using namespace kavrin;
 namespace {
 
 constexpr float PcmFullScale = 32768.0f;
+static_assert(KAVRIN_ROW_SLOTS == MaxOrders * 256, "a row's slot is order * 256 + row");
 
 // The song that holds the player; the tick callback has no room for it.
 kavrin_song* rendering = nullptr;
@@ -179,6 +180,11 @@ int kavrin_rendered_position(const kavrin_song* song, kavrin_position* position)
 }
 
 int kavrin_song_length(kavrin_song* song, int rate, double max_seconds, int64_t* frames) {
+    return kavrin_song_rows(song, rate, max_seconds, frames, nullptr);
+}
+
+int kavrin_song_rows(kavrin_song* song, int rate, double max_seconds, int64_t* frames,
+                     int64_t* rows) {
     if (song == nullptr || frames == nullptr || !(max_seconds >= 0))
         return KAVRIN_BAD_ARGUMENT;
     if (!RateAllowed(rate))
@@ -186,10 +192,12 @@ int kavrin_song_length(kavrin_song* song, int rate, double max_seconds, int64_t*
     // Measuring plays the song through the engine: not while it, or another, plays.
     if (PlayerHeldBy(song) || !ClaimPlayer(song))
         return KAVRIN_BUSY;
+    if (rows != nullptr)
+        std::fill_n(rows, KAVRIN_ROW_SLOTS, int64_t{-1});
     std::int32_t rateBefore = outputRate;
     SetMixRate(rate);
     double limit = std::min(max_seconds * rate, 9.0e18);
-    std::optional<std::int64_t> length = MeasureSong(song->song, std::llround(limit));
+    std::optional<std::int64_t> length = MeasureSong(song->song, std::llround(limit), rows);
     RestoreMixRate(rateBefore);
     ReleasePlayer(song);
     if (!length)

@@ -278,6 +278,37 @@ TEST(HostApiRender, AtTheSongsEndThePositionIsTheLastRowPlayed) {
     EXPECT_DOUBLE_EQ(position.seconds, static_cast<double>(played) / Rate);
 }
 
+// Each row's place in the song is where rendering from the start reaches it.
+TEST(HostApiRender, MapsWhereEachRowLiesInTheSong) {
+    HostSong song = LoadCorpus("mph.xm");
+    std::vector<std::int64_t> rows(KAVRIN_ROW_SLOTS);
+    std::int64_t length = 0;
+    std::int64_t rowsLength = 0;
+    ASSERT_EQ(kavrin_song_length(song.get(), Rate, 600, &length), KAVRIN_OK);
+    ASSERT_EQ(kavrin_song_rows(song.get(), Rate, 600, &rowsLength, rows.data()), KAVRIN_OK);
+    EXPECT_EQ(rowsLength, length);
+    EXPECT_EQ(rows[0], 0);
+    // Rendered 20 ms a block, the row a block starts in began at most a row (well under a
+    // second) before it.
+    ASSERT_EQ(kavrin_start(song.get(), Rate), KAVRIN_OK);
+    constexpr long Block = 884;
+    for (long start = Block; start < length - Block; start += Block) {
+        RenderInt16(song.get(), Block);
+        kavrin_position at{};
+        kavrin_rendered_position(song.get(), &at);
+        std::int64_t rowStart = rows[static_cast<std::size_t>(at.order * 256 + at.row)];
+        ASSERT_GE(rowStart, start - Rate) << "order " << at.order << " row " << at.row;
+        ASSERT_LE(rowStart, start + Block) << "order " << at.order << " row " << at.row;
+    }
+    kavrin_stop(song.get());
+    // Rows the song does not reach have no place.
+    std::vector<std::int64_t> bleepRows(KAVRIN_ROW_SLOTS);
+    HostSong bleep = LoadCorpus("bleep.xm");
+    ASSERT_EQ(kavrin_song_rows(bleep.get(), Rate, 60, &length, bleepRows.data()), KAVRIN_OK);
+    EXPECT_EQ(bleepRows[0], 0);
+    EXPECT_EQ(bleepRows[KAVRIN_ROW_SLOTS - 1], -1);
+}
+
 TEST(HostApiRender, SeeksTheSongsEndWithBoundedWork) {
     // The header's tempo as stored: ticks of one frame, 65535 of them to a row, 65536 rows before
     // the first repeats - billions of ticks.
@@ -481,6 +512,25 @@ TEST_F(AudiblePositionTest, WithoutLoopingTheDeviceFallsSilentAtTheSongsEnd) {
     ASSERT_EQ(kavrin_jump_order(0), KAVRIN_OK);
     Sleep(1000);
     EXPECT_EQ(kavrin_audible_end(), 0);
+    SongFree(song);
+}
+
+// Looping turned off in the second pass ends the song at the end of that pass.
+TEST_F(AudiblePositionTest, LoopingTurnedOffEndsThePassInProgress) {
+    std::vector<std::uint8_t> bleep = ReadFile(std::string(CORPUS_DIR) + "/bleep.xm");
+    ServeModuleFromMemory(bleep.data(), bleep.size());
+    kavrin_set_buffer_length(100);
+    ASSERT_EQ(SoundInit(Rate, 0), 1);
+    Song* song = SongLoad("bleep.xm", nullptr);
+    ASSERT_EQ(SongPlay(song), 1);
+    Sleep(3000); // 0.6 s into the second pass
+    kavrin_set_device_looping(0);
+    Sleep(3000);
+    EXPECT_EQ(kavrin_audible_end(), 1);
+    kavrin_position position{};
+    kavrin_audible_position(&position);
+    EXPECT_GE(position.seconds, 2.0 * BleepFrames / Rate);
+    EXPECT_LT(position.seconds, 2.0 * BleepFrames / Rate + 0.021);
     SongFree(song);
 }
 

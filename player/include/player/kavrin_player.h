@@ -130,6 +130,12 @@ const char* kavrin_sample_name(const kavrin_song* song, int instrument, int samp
    with bounded work; KAVRIN_BAD_RATE as kavrin_start. Call it when no song plays: it uses the
    player (KAVRIN_BUSY otherwise). */
 int kavrin_song_length(kavrin_song* song, int rate, double max_seconds, int64_t* frames);
+/* The same, and where in the song each row lies: rows[order * 256 + row], of
+   KAVRIN_ROW_SLOTS entries, is the frame at which the row is first played from the song's start,
+   or -1 for a row not played before the end (or before the search gave up). */
+enum { KAVRIN_ROW_SLOTS = 256 * 256 };
+int kavrin_song_rows(kavrin_song* song, int rate, double max_seconds, int64_t* frames,
+                     int64_t* rows);
 
 /* Rendering into your own buffer. */
 
