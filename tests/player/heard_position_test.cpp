@@ -68,6 +68,7 @@ struct Reference {
 Reference Render(const std::vector<std::uint8_t>& module, std::int64_t blocks) {
     Reference reference;
     kavrin_song* song = kavrin_load_memory(module.data(), module.size(), nullptr);
+    kavrin_set_profile(song, KAVRIN_PROFILE_SEED); // as SongLoad's song plays
     EXPECT_EQ(kavrin_start(song, Rate), KAVRIN_OK);
     std::vector<std::int16_t> block(2 * BlockFrames);
     for (std::int64_t i = 0; i < blocks; ++i) {
