@@ -33,9 +33,10 @@ void SlideVolumeByMemory(MusicChannel& channel) {
     channel.updateFlags |= VolumeChanged;
 }
 
-void AimTonePortamento(MusicChannel& channel) {
+void AimTonePortamento(MusicChannel& channel, const Song& song) {
     channel.portaTarget = channel.notePeriod;
     channel.updateFlags &= ~StartSample;
+    ApplyGlissando(channel, song);
 }
 
 // ft2 offsets only a note of the same cell, and measures the offset against the sample's length.
@@ -208,7 +209,7 @@ void ApplyRowEffect(Song& song, MusicChannel& channel, const NoteCell& cell,
         break;
     case EffectTonePortamento:
         Remember(channel.portaSpeed, parameter);
-        AimTonePortamento(channel);
+        AimTonePortamento(channel, song);
         break;
     case EffectVibrato:
         Remember(channel.vibSpeed, x);
@@ -216,7 +217,7 @@ void ApplyRowEffect(Song& song, MusicChannel& channel, const NoteCell& cell,
         ApplyVibrato(channel, song);
         break;
     case EffectTonePortamentoVolumeSlide:
-        AimTonePortamento(channel);
+        AimTonePortamento(channel, song);
         Remember(channel.volumeSlide, parameter);
         break;
     case EffectVibratoVolumeSlide:
@@ -226,6 +227,9 @@ void ApplyRowEffect(Song& song, MusicChannel& channel, const NoteCell& cell,
     case EffectTremolo:
         Remember(channel.tremSpeed, x);
         Remember(channel.tremDepth, y);
+        // ft2 holds the tremolo where it is on the row's first tick, as vibrato does.
+        if (PlaysFt2(song))
+            ApplyTremolo(channel, song);
         break;
     case EffectSetPanning:
         channel.panning = parameter;
@@ -268,6 +272,9 @@ void ApplyRowEffect(Song& song, MusicChannel& channel, const NoteCell& cell,
         break;
     case EffectMultiRetrig:
         RememberRetrig(song, channel, x, y);
+        // ft2 counts the row's first tick too.
+        if (PlaysFt2(song))
+            MultiRetrig(song, channel);
         break;
     case EffectTremor:
         if (parameter != 0) {
@@ -322,6 +329,7 @@ void ApplyTickEffect(Song& song, MusicChannel& channel, const NoteCell& cell,
         break;
     case EffectTremolo:
         ApplyTremolo(channel, song);
+        AdvanceTremolo(channel);
         break;
     case EffectVolumeSlide:
         SlideVolumeByMemory(channel);

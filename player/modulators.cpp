@@ -28,13 +28,14 @@ constexpr std::uint8_t Ft2Sine[32] = {0,   24,  49,  74,  97,  120, 141, 161, 18
 enum Waveform { SineWave = 0, RampWave = 1 };
 
 // Magnitude of the waveform an E4 or E7 chose, at a phase of -32..31; the sign comes from the half.
-std::int32_t WaveMagnitude(std::uint8_t waveform, std::int32_t phase) {
+// The ramp turns down in the second half of rampPhase's cycle.
+std::int32_t WaveMagnitude(std::uint8_t waveform, std::int32_t phase, std::int32_t rampPhase) {
     switch (waveform & 3) {
     case SineWave:
         return Ft2Sine[phase & 31];
     case RampWave: {
         std::int32_t ramp = (phase & 31) * 8;
-        return phase < 0 ? 255 - ramp : ramp;
+        return rampPhase < 0 ? 255 - ramp : ramp;
     }
     default:
         return 255;
@@ -93,12 +94,16 @@ void TonePortamento(MusicChannel& channel, const Song& song) {
         channel.period = std::min(channel.period + speed, channel.portaTarget);
     else if (channel.period > channel.portaTarget)
         channel.period = std::max(channel.period - speed, channel.portaTarget);
-    // E31 in the linear table: the glide sounds the semitone nearest to where it is.
-    if (PlaysFt2(song) && channel.glissando && UsesLinearFrequencies(song)) {
-        std::int32_t fromTarget = channel.period - channel.portaTarget;
-        std::int32_t semitones = (fromTarget + (fromTarget < 0 ? -32 : 32)) / 64;
-        channel.periodOffset += fromTarget - 64 * semitones;
-    }
+    ApplyGlissando(channel, song);
+    channel.updateFlags |= FrequencyChanged;
+}
+
+void ApplyGlissando(MusicChannel& channel, const Song& song) {
+    if (!PlaysFt2(song) || !channel.glissando || !UsesLinearFrequencies(song))
+        return;
+    std::int32_t fromTarget = channel.period - channel.portaTarget;
+    std::int32_t semitones = (fromTarget + (fromTarget < 0 ? -32 : 32)) / 64;
+    channel.periodOffset += fromTarget - 64 * semitones;
     channel.updateFlags |= FrequencyChanged;
 }
 
@@ -106,7 +111,9 @@ void ApplyVibrato(MusicChannel& channel, const Song& song) {
     if (PlaysFt2(song)) {
         // Not rounded to whole steps, and the pitch goes down first in both tables.
         std::int32_t depth =
-            (WaveMagnitude(channel.vibWaveform, channel.vibPosition) * channel.vibDepth) >> 5;
+            (WaveMagnitude(channel.vibWaveform, channel.vibPosition, channel.vibPosition) *
+             channel.vibDepth) >>
+            5;
         channel.periodOffset = LowerPitch(song, channel.vibPosition >= 0 ? depth : -depth);
     } else {
         std::int32_t depth = ((SineMagnitude(channel.vibPosition) * channel.vibDepth) >> 5) & ~3;
@@ -120,16 +127,21 @@ void AdvanceVibrato(MusicChannel& channel) {
 }
 
 void ApplyTremolo(MusicChannel& channel, const Song& song) {
-    std::int32_t magnitude = PlaysFt2(song)
-                                 ? WaveMagnitude(channel.tremWaveform, channel.tremPosition)
-                                 : SineMagnitude(channel.tremPosition);
+    // FastTracker 2 turns the tremolo's ramp by the vibrato's phase, not the tremolo's.
+    std::int32_t magnitude =
+        PlaysFt2(song)
+            ? WaveMagnitude(channel.tremWaveform, channel.tremPosition, channel.vibPosition)
+            : SineMagnitude(channel.tremPosition);
     std::int32_t amount = (magnitude * channel.tremDepth) >> 6;
     if (channel.tremPosition >= 0)
         channel.volumeOffset = std::min(amount, 64 - channel.volume);
     else
         channel.volumeOffset = -std::min(amount, channel.volume);
-    channel.tremPosition = AdvancePhase(channel.tremPosition, channel.tremSpeed);
     channel.updateFlags |= VolumeChanged;
+}
+
+void AdvanceTremolo(MusicChannel& channel) {
+    channel.tremPosition = AdvancePhase(channel.tremPosition, channel.tremSpeed);
 }
 
 void ApplyTremor(MusicChannel& channel) {

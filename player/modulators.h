@@ -16,14 +16,18 @@ extern const std::uint8_t VibratoSine[32];
 // the pitch heard stays on whole semitones.
 void TonePortamento(MusicChannel& channel, const Song& song);
 
+// ft2's E31 in the linear table: a tone portamento sounds the semitone nearest to its period.
+void ApplyGlissando(MusicChannel& channel, const Song& song);
+
 // Sets periodOffset from the vibrato phase; the caller advances the phase. ft2 plays the waveform
 // E4 chose.
 void ApplyVibrato(MusicChannel& channel, const Song& song);
 void AdvanceVibrato(MusicChannel& channel);
 
-// Sets volumeOffset from the tremolo phase, keeping volume + offset within 0..64, and advances it.
-// ft2 plays the waveform E7 chose.
+// Sets volumeOffset from the tremolo phase, keeping volume + offset within 0..64; the caller
+// advances the phase. ft2 plays the waveform E7 chose.
 void ApplyTremolo(MusicChannel& channel, const Song& song);
+void AdvanceTremolo(MusicChannel& channel);
 
 // One tremor step: silent for tremorOff ticks after tremorOn audible ones.
 void ApplyTremor(MusicChannel& channel);

@@ -58,6 +58,7 @@ TEST_P(TremoloTest, OffsetKeepsTheVolumeInRange) {
     channel.tremPosition = static_cast<std::int8_t>(position);
     channel.tremDepth = static_cast<std::uint8_t>(depth);
     ApplyTremolo(channel, SeedSong);
+    AdvanceTremolo(channel);
     EXPECT_EQ(channel.volumeOffset, expected);
     EXPECT_EQ(channel.updateFlags, VolumeChanged);
 }
@@ -73,6 +74,7 @@ TEST(TremoloTest, AdvancesItsPhaseAndWraps) {
     channel.tremPosition = 28;
     channel.tremSpeed = 8;
     ApplyTremolo(channel, SeedSong);
+    AdvanceTremolo(channel);
     EXPECT_EQ(channel.tremPosition, -28);
 }
 
