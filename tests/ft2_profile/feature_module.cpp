@@ -34,6 +34,13 @@ XmInstrument SineInstrument() {
     return instrument;
 }
 
+XmInstrument SoftSineInstrument() {
+    XmInstrument instrument = SineInstrument();
+    instrument.samples[0].volume = 32;
+    instrument.samples[0].panning = 0x40;
+    return instrument;
+}
+
 XmInstrument QuietStartInstrument() {
     constexpr std::uint32_t QuietFrames = 256, TailFrames = 256;
     std::vector<std::int16_t> data = SineCycles(QuietFrames, Amplitude / 4);
@@ -62,7 +69,7 @@ std::vector<std::uint8_t> WriteFeatureModule(const FeatureModule& module) {
         pattern.cells.at(static_cast<std::size_t>(placed.row) * xm.channelCount + placed.channel) =
             placed.cell;
     xm.patterns = {pattern};
-    xm.instruments = {SineInstrument(), QuietStartInstrument()};
+    xm.instruments = {SineInstrument(), QuietStartInstrument(), SoftSineInstrument()};
     if (module.shapeSine)
         module.shapeSine(xm.instruments[Sine - 1]);
     return xmwriter::WriteXm(xm);

@@ -24,9 +24,11 @@ constexpr std::uint8_t KeyOff = format::xm::KeyOffNote;
 // 522.7 Hz). QuietStart: the same sine at a quarter of the amplitude for its first 256 frames
 // (1.4 ticks at C-4), then at full amplitude, looped over frames 256..1280 and 256 frames more
 // after the loop's end: a restart, a sample offset or a kept sample shows in the level, and an
-// offset can lie between the loop's end and the sample's.
+// offset can lie between the loop's end and the sample's. SoftSine: Sine's sample with the
+// defaults volume 32 and panning 0x40.
 constexpr std::uint8_t Sine = 1;
 constexpr std::uint8_t QuietStart = 2;
+constexpr std::uint8_t SoftSine = 3;
 
 // The effect letters of the XM format.
 enum Effect : std::uint8_t {

@@ -18,10 +18,10 @@
 namespace ft2cases {
 namespace {
 
-// Steady notes agree to a few parts in 100000 (both compute a step from the period); a tenth of
-// a percent is 1.7 cents, far below the smallest pitch step a feature makes (vibrato depth 1 is
-// about 14 cents).
-constexpr double PitchTolerance = 0.001;
+// A steady note measures to 2e-6 in both renders; ours plays whole Hz (the sample rate is
+// truncated: 1.2e-4 at C-4's 8363 Hz). The smallest pitch step an effect makes, one period unit
+// (1/64 semitone), is 9e-4.
+constexpr double PitchTolerance = 0.0003;
 
 struct FeatureCase {
     const char* name;
@@ -127,14 +127,19 @@ const FeatureCase Cases[] = {
                 {2, 0, Note(C4, QuietStart, MultiRetrig, 0x00)},
                 {3, 0, Fx(MultiRetrig, 0x30)},
                 {4, 0, Fx(MultiRetrig, 0x00)}}}},
-    // 9xx without a note does nothing; an offset past the loop's end but inside the sample plays,
-    // one at the sample's end does not.
-    {"SampleOffset",
+    // 9xx without a note does nothing: neither silences the note (06 lies beyond the sample)
+    // nor waits for the next one, which starts at the sample's beginning.
+    {"SampleOffsetWithoutNote",
      {.cells = {{0, 0, Note(C4, QuietStart, SampleOffset, 0x01)},
-                {2, 0, Note(C4, QuietStart)},
+                {2, 0, Fx(SampleOffset, 0x06)},
                 {3, 0, Fx(SampleOffset, 0x02)},
-                {4, 0, Note(C4, QuietStart, SampleOffset, 0x05)},
-                {6, 0, Note(C4, QuietStart, SampleOffset, 0x06)}}}},
+                {4, 0, Note(C4, QuietStart)}}}},
+    // Offsets against the sample's end: 04 inside the loop plays from there; 05, at the loop's end
+    // with the sample's last 256 frames after it, and 06, at the sample's end, play nothing.
+    {"SampleOffsetPastLoop",
+     {.cells = {{0, 0, Note(C4, QuietStart, SampleOffset, 0x04)},
+                {2, 0, Note(C4, QuietStart, SampleOffset, 0x05)},
+                {4, 0, Note(C4, QuietStart, SampleOffset, 0x06)}}}},
     // F00 is ignored: the song goes on at speed 6.
     {"SpeedZeroIgnored", {.rows = 4, .cells = {{0, 0, Note(C4)}, {1, 0, Fx(SetSpeed, 0x00)}}}},
     // The volume column's 6x/7x slide on ticks 1-5 only.
@@ -170,12 +175,13 @@ const FeatureCase Cases[] = {
                 {1, 0, Note(KeyOff, 0)},
                 {3, 0, Fx(SetVolume, 0x20)},
                 {5, 0, VolumeOnly(Volume(64))}}}},
-    // An instrument number without a note takes that instrument's defaults (volume 64) and
-    // keeps the sounding sample where it is: QuietStart's quiet frames are not heard.
+    // An instrument number without a note keeps the sounding sample where it is (QuietStart's
+    // quiet frames are not heard) and takes that sample's defaults, volume 64 and panning in the
+    // middle, not SoftSine's.
     {"InstrumentWithoutNote",
      {.cells = {{0, 0, WithVolume(Note(C4), Volume(16))},
-                {3, 0, {.instrument = QuietStart}},
-                {5, 0, VolumeOnly(Volume(16))},
+                {2, 0, {.instrument = QuietStart}},
+                {4, 0, {.instrument = SoftSine}},
                 {6, 0, {.instrument = Sine}}}}},
     // A new note restarts the vibrato's phase, unless the waveform says not to (E44).
     {"VibratoPhaseOnNote",
@@ -226,8 +232,8 @@ const FeatureCase Cases[] = {
           [](XmInstrument& instrument) {
               instrument.panningEnvelope = {.points = {{0, 64}}, .type = format::xm::EnvelopeOn};
           }}},
-    // With the Amiga table, C-4 plays at 8363 * 1712 / 1712 = 8363 Hz: a steady note, measured
-    // to a few parts in a million.
+    // With the Amiga table, C-4 (period 1712) plays at 8363 * 1712 / 1712 = 8363 Hz; the clock
+    // 14317056 would give 8362 Hz, 1.2e-4 lower, which the tolerance shows on a steady note.
     {"AmigaClock", {.rows = 3, .cells = {{0, 0, Note(C4)}}, .amigaTable = true}, 0.00002},
 
     // The E commands.
@@ -270,13 +276,19 @@ const FeatureCase Cases[] = {
     // Retrigger every 2 ticks: the quiet start comes back each time.
     {"E9Retrigger",
      {.rows = 4, .cells = {{0, 0, Note(C4, QuietStart, Extended, 0x92)}, {2, 0, Ex(9, 4)}}}},
-    {"EAEBFineVolumeSlides",
+    // EA and EB on tick 0 only, each with its own memory.
+    {"EAFineVolumeUp",
      {.cells = {{0, 0, WithVolume(Note(C4), Volume(32))},
                 {1, 0, Ex(0xA, 8)},
                 {2, 0, Ex(0xA, 0)},
-                {3, 0, Ex(0xB, 0xC)},
-                {4, 0, Ex(0xB, 0)},
-                {5, 0, Ex(0xA, 0)}}}},
+                {3, 0, Ex(0xB, 2)},
+                {4, 0, Ex(0xA, 0)}}}},
+    {"EBFineVolumeDown",
+     {.cells = {{0, 0, WithVolume(Note(C4), Volume(48))},
+                {1, 0, Ex(0xB, 8)},
+                {2, 0, Ex(0xB, 0)},
+                {3, 0, Ex(0xA, 2)},
+                {4, 0, Ex(0xB, 0)}}}},
     // Cut on tick 3, and on tick 0.
     {"ECNoteCut",
      {.rows = 4,

@@ -10,8 +10,8 @@ namespace ft2cases {
 
 namespace {
 
-// Onsets within this many frames are the same: the renderers ramp a start over different
-// lengths (ours 128 frames, openmpt's about as long) and the threshold is crossed within them.
+// Onsets within this many frames are the same: both renderers ramp a start over about 128
+// frames, crossing the threshold at slightly different points of slightly different ramps.
 constexpr long OnsetToleranceFrames = 64;
 // Levels within half a decibel, or within two steps of our per-side volume byte, are the same:
 // a full note in the middle is 63 on each side, truncated twice on the way (voice volume, then
@@ -26,6 +26,8 @@ constexpr double OnsetLevel = 0.01;
 constexpr double BalanceTolerance = 0.03;
 constexpr std::size_t MaxDifferences = 12;
 constexpr std::size_t PeerFadeFrames = 4410; // 100 ms
+// Rows and ticks in messages count at the cases' speed.
+constexpr int SpeedTicks = 6;
 
 const char* SideName(int side) {
     return side == Left ? "L" : "R";
@@ -57,25 +59,41 @@ StereoRender Shifted(const StereoRender& render, long frames) {
     return shifted;
 }
 
+// One line for a measure that differs on one side, or on both alike (a note in the middle).
+void AddSides(const std::string& where, const char* measure, const std::string (&values)[2],
+              std::vector<std::string>& differences) {
+    if (!values[Left].empty() && values[Left] == values[Right]) {
+        differences.push_back(where + measure + " L,R " + values[Left]);
+        return;
+    }
+    for (int side : {Left, Right})
+        if (!values[side].empty())
+            differences.push_back(where + measure + " " + SideName(side) + " " + values[side]);
+}
+
 void CompareTick(int index, const TickMeasure& ours, const TickMeasure& peer, double level,
                  double pitchTolerance, std::vector<std::string>& differences) {
+    std::string where =
+        Format("tick %d (row %d:%d): ", index, index / SpeedTicks, index % SpeedTicks);
+    std::string levels[2], pitches[2];
     for (int side : {Left, Right}) {
         double oursLevel = ours.level[side] / level, peerLevel = peer.level[side] / level;
         if (std::fabs(oursLevel - peerLevel) > LevelToleranceSteps &&
             std::fabs(Decibels(oursLevel / peerLevel)) > LevelToleranceDb)
-            differences.push_back(Format("tick %d: level %s ours %.3f, openmpt %.3f", index,
-                                         SideName(side), oursLevel, peerLevel));
+            levels[side] = Format("ours %.3f, openmpt %.3f", oursLevel, peerLevel);
         if (oursLevel >= AudibleLevel && peerLevel >= AudibleLevel &&
             std::fabs(ours.pitch[side] / peer.pitch[side] - 1) > pitchTolerance)
-            differences.push_back(Format("tick %d: pitch %s ours %.2f Hz, openmpt %.2f Hz", index,
-                                         SideName(side), ours.pitch[side], peer.pitch[side]));
+            pitches[side] =
+                Format("ours %.2f Hz, openmpt %.2f Hz", ours.pitch[side], peer.pitch[side]);
     }
+    AddSides(where, "level", levels, differences);
+    AddSides(where, "pitch", pitches, differences);
     double oursTotal = (ours.level[Left] + ours.level[Right]) / level;
     double peerTotal = (peer.level[Left] + peer.level[Right]) / level;
     if (oursTotal >= AudibleLevel && peerTotal >= AudibleLevel &&
         std::fabs(Balance(ours) - Balance(peer)) > BalanceTolerance)
-        differences.push_back(Format("tick %d: balance (R-L)/(R+L) ours %+.3f, openmpt %+.3f",
-                                     index, Balance(ours), Balance(peer)));
+        differences.push_back(where + Format("balance (R-L)/(R+L) ours %+.3f, openmpt %+.3f",
+                                             Balance(ours), Balance(peer)));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "player/kavrin_player.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,12 +19,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Linear interpolation, as our mixer does, so the two resample the sine alike. Ramping 1 is
-// openmpt's shortest ramp that still ramps (about 1.5 ms up, like our 128 frames); the level is
-// measured after the ramps anyway. Float output: no dither, no clipping.
+// Linear interpolation, as our mixer does, so that both resample the sine alike. Ramping 3: a
+// start ramps over about 126 frames and a cut over about 150, nearest to our 128 (measured).
+// Float output: no dither, no clipping.
 constexpr const char* PeerFlags = "--batch --quiet --no-progress --no-meters --samplerate 44100 "
-                                  "--channels 2 --float --filter 2 --ramping 1 --stereo 100 "
+                                  "--channels 2 --float --filter 2 --ramping 3 --stereo 100 "
                                   "--gain 0 --repeat 0 --force";
+
+constexpr int CommandNotFound = 127; // the shell's status
 
 struct SongDeleter {
     void operator()(kavrin_song* song) const { kavrin_free(song); }
@@ -128,7 +131,9 @@ std::optional<StereoRender> RenderPeer(const std::vector<std::uint8_t>& module,
                           input.string() + " >" + log.string() + " 2>&1";
     int status = std::system(command.c_str());
     std::optional<StereoRender> render;
-    if (status != 0) {
+    if (WIFEXITED(status) && WEXITSTATUS(status) == CommandNotFound) {
+        *error = "openmpt123 is not installed";
+    } else if (status != 0) {
         std::ifstream logFile(log);
         std::string text{std::istreambuf_iterator<char>(logFile), std::istreambuf_iterator<char>()};
         *error = "openmpt123 failed (status " + std::to_string(status) + "): " + text;
