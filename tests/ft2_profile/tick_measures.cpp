@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace ft2cases {
 
@@ -16,6 +17,32 @@ double Rms(const StereoRender& render, std::size_t begin, std::size_t end, int s
         sum += value * value;
     }
     return std::sqrt(sum / static_cast<double>(end - begin));
+}
+
+// The RMS at frame `end` of a sine of the given pitch whose amplitude changes linearly: the
+// amplitude of each frame follows from the value and the slope there, and a least-squares line
+// through them is taken at the end. Without a pitch, the plain RMS.
+double LevelAtEnd(const StereoRender& render, std::size_t begin, std::size_t end, int side,
+                  double pitch) {
+    if (pitch <= 0)
+        return Rms(render, begin, end, side);
+    double slopeScale = 2 * std::sin(2 * std::numbers::pi * pitch / RenderRate);
+    double n = 0, sumT = 0, sumA = 0, sumTT = 0, sumTA = 0;
+    for (std::size_t i = begin + 1; i + 1 < end; ++i) {
+        double value = render.frames[2 * i + side];
+        double slope = (render.frames[2 * (i + 1) + side] - render.frames[2 * (i - 1) + side]) /
+                       slopeScale;
+        double amplitude = std::sqrt(value * value + slope * slope);
+        double t = static_cast<double>(i) - static_cast<double>(end);
+        n += 1;
+        sumT += t;
+        sumA += amplitude;
+        sumTT += t * t;
+        sumTA += t * amplitude;
+    }
+    double gradient = (n * sumTA - sumT * sumA) / (n * sumTT - sumT * sumT);
+    double atEnd = (sumA - gradient * sumT) / n;
+    return std::max(atEnd, 0.0) / std::numbers::sqrt2;
 }
 
 // The mean period between the first and last rising zero crossing, each placed between its two
@@ -47,9 +74,9 @@ std::vector<TickMeasure> MeasureTicks(const StereoRender& render, std::size_t fi
          start += TickFrames) {
         TickMeasure tick{};
         for (int side : {Left, Right}) {
-            tick.level[side] =
-                Rms(render, start + TickFrames - LevelFrames, start + TickFrames, side);
             tick.pitch[side] = Pitch(render, start + SettleFrames, start + TickFrames, side);
+            tick.level[side] = LevelAtEnd(render, start + SettleFrames, start + TickFrames, side,
+                                          tick.pitch[side]);
         }
         ticks.push_back(tick);
     }

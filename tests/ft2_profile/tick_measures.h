@@ -10,17 +10,16 @@
 namespace ft2cases {
 
 constexpr std::size_t TickFrames = 882; // 125 BPM at 44100 Hz
-// Our mixer ramps a change of volume over the first 128 frames of a tick; openmpt spreads a
-// volume slide's step over the whole tick. Both have reached the tick's level at its end: the
-// level is measured over its last 176 frames (two cycles of the sine at C-4), the pitch after
-// the ramps.
-constexpr std::size_t LevelFrames = 176;
+// Our mixer ramps a change of volume or panning over the first 128 frames of a tick; openmpt
+// spreads it over the whole tick, reaching the new level at the tick's end. Pitch and level are
+// measured after the first 160 frames, and the level is taken where both agree: at the tick's
+// end, from a straight line through the sine's amplitude.
 constexpr std::size_t SettleFrames = 160;
 
 enum Side { Left = 0, Right = 1 };
 
 struct TickMeasure {
-    double level[2]; // RMS of each side at the end of the tick
+    double level[2]; // each side's RMS at the end of the tick
     double pitch[2]; // Hz, from the rising zero crossings; 0 when fewer than three
 };
 
