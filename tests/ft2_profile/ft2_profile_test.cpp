@@ -127,19 +127,16 @@ const FeatureCase Cases[] = {
                 {2, 0, Note(C4, QuietStart, MultiRetrig, 0x00)},
                 {3, 0, Fx(MultiRetrig, 0x30)},
                 {4, 0, Fx(MultiRetrig, 0x00)}}}},
-    // 9xx without a note does nothing: neither silences the note (06 lies beyond the sample)
-    // nor waits for the next one, which starts at the sample's beginning.
-    {"SampleOffsetWithoutNote",
-     {.cells = {{0, 0, Note(C4, QuietStart, SampleOffset, 0x01)},
+    // 9xx without a note does nothing: neither silences the note (06 lies at the sample's end)
+    // nor waits for the next note, which starts at the sample's beginning. With a note, 04 plays
+    // from inside the loop and 06 plays nothing. An offset between the loop's end and the
+    // sample's is left out: openmpt123 plays nothing there, xmp plays from the offset.
+    {"SampleOffset",
+     {.cells = {{0, 0, Note(C4, QuietStart, SampleOffset, 0x04)},
                 {2, 0, Fx(SampleOffset, 0x06)},
                 {3, 0, Fx(SampleOffset, 0x02)},
-                {4, 0, Note(C4, QuietStart)}}}},
-    // Offsets against the sample's end: 04 inside the loop plays from there; 05, at the loop's end
-    // with the sample's last 256 frames after it, and 06, at the sample's end, play nothing.
-    {"SampleOffsetPastLoop",
-     {.cells = {{0, 0, Note(C4, QuietStart, SampleOffset, 0x04)},
-                {2, 0, Note(C4, QuietStart, SampleOffset, 0x05)},
-                {4, 0, Note(C4, QuietStart, SampleOffset, 0x06)}}}},
+                {4, 0, Note(C4, QuietStart)},
+                {6, 0, Note(C4, QuietStart, SampleOffset, 0x06)}}}},
     // F00 is ignored: the song goes on at speed 6.
     {"SpeedZeroIgnored", {.rows = 4, .cells = {{0, 0, Note(C4)}, {1, 0, Fx(SetSpeed, 0x00)}}}},
     // The volume column's 6x/7x slide on ticks 1-5 only.
@@ -241,11 +238,13 @@ const FeatureCase Cases[] = {
      {.cells = {{0, 0, Note(C4)}, {1, 0, Ex(1, 8)}, {2, 0, Ex(1, 0)}, {3, 0, Ex(1, 0xF)}}}},
     {"E2FinePortaDown",
      {.cells = {{0, 0, Note(C4)}, {1, 0, Ex(2, 8)}, {2, 0, Ex(2, 0)}, {3, 0, Ex(2, 0xF)}}}},
-    // Glissando: the tone portamento moves in whole semitones.
+    // Glissando: the tone portamento moves in whole semitones, reaching G-4 in row 4. What is
+    // heard when a glide stops between two notes is left out: openmpt123 keeps the semitone, xmp
+    // plays the glide's own period.
     {"E3Glissando",
      {.cells = {{0, 0, Note(C4)},
                 {1, 0, Ex(3, 1)},
-                {2, 0, Note(G4, 0, TonePorta, 0x04)},
+                {2, 0, Note(G4, 0, TonePorta, 0x08)},
                 {3, 0, Fx(TonePorta, 0x00)},
                 {4, 0, Fx(TonePorta, 0x00)}}}},
     // Vibrato waveforms: ramp down, square.
