@@ -30,8 +30,8 @@ double LevelAtEnd(const StereoRender& render, std::size_t begin, std::size_t end
     double n = 0, sumT = 0, sumA = 0, sumTT = 0, sumTA = 0;
     for (std::size_t i = begin + 1; i + 1 < end; ++i) {
         double value = render.frames[2 * i + side];
-        double slope = (render.frames[2 * (i + 1) + side] - render.frames[2 * (i - 1) + side]) /
-                       slopeScale;
+        double slope =
+            (render.frames[2 * (i + 1) + side] - render.frames[2 * (i - 1) + side]) / slopeScale;
         double amplitude = std::sqrt(value * value + slope * slope);
         double t = static_cast<double>(i) - static_cast<double>(end);
         n += 1;
