@@ -22,7 +22,8 @@ constexpr double LevelToleranceSteps = 2.0 / 63;
 // onsets are where a side rises above a hundredth.
 constexpr double AudibleLevel = 0.05;
 constexpr double OnsetLevel = 0.01;
-// The balance (R - L) / (R + L): our truncated volume bytes move it by up to about 0.01.
+// The balance (R - L) / (R + L): our truncated volume bytes move it by up to about 0.01, the
+// renderers' panning laws agree (both linear, measured).
 constexpr double BalanceTolerance = 0.03;
 constexpr std::size_t MaxDifferences = 12;
 constexpr std::size_t PeerFadeFrames = 4410; // 100 ms
@@ -37,6 +38,10 @@ std::string Format(const char* format, auto... values) {
     char text[200];
     std::snprintf(text, sizeof text, format, values...);
     return text;
+}
+
+std::string OnsetTick(long frame) {
+    return frame < 0 ? "none" : Format("at tick %.2f", frame / double(TickFrames));
 }
 
 double Decibels(double ratio) {
@@ -127,8 +132,8 @@ std::vector<std::string> CompareRenders(const StereoRender& ours, StereoRender p
         long oursAt = i < oursOnsets.size() ? static_cast<long>(oursOnsets[i]) : -1;
         long peerAt = i < peerOnsets.size() ? static_cast<long>(peerOnsets[i]) : -1;
         if (oursAt < 0 || peerAt < 0 || std::labs(oursAt - peerAt) > OnsetToleranceFrames)
-            differences.push_back(Format("onset %zu: ours at tick %.2f, openmpt at tick %.2f", i,
-                                         oursAt / double(TickFrames), peerAt / double(TickFrames)));
+            differences.push_back(Format("onset %zu: ours %s, openmpt %s", i,
+                                         OnsetTick(oursAt).c_str(), OnsetTick(peerAt).c_str()));
     }
     std::vector<TickMeasure> oursTicks = MeasureTicks(ours, 0), peerTicks = MeasureTicks(peer, 0);
     if (oursTicks.size() != peerTicks.size())
