@@ -281,7 +281,9 @@ void ApplyRowEffect(Song& song, MusicChannel& channel, const NoteCell& cell,
             channel.tremorOn = x + 1;
             channel.tremorOff = y + 1;
         }
-        ApplyTremor(channel);
+        // ft2 counts the tremor on the later ticks only.
+        if (!PlaysFt2(song))
+            ApplyTremor(channel, song);
         break;
     case EffectExtraFinePortamento:
         ExtraFinePortamento(channel, parameter);
@@ -355,7 +357,7 @@ void ApplyTickEffect(Song& song, MusicChannel& channel, const NoteCell& cell,
         MultiRetrig(song, channel);
         break;
     case EffectTremor:
-        ApplyTremor(channel);
+        ApplyTremor(channel, song);
         break;
     default:
         break;

@@ -96,6 +96,12 @@ void FadeOut(MusicChannel& channel, const Instrument& instrument) {
     channel.updateFlags |= VolumeChanged;
 }
 
+// A cell whose only content is a tremor, or nothing: ft2's tremor silence holds through it.
+bool IsTremorAlone(const NoteCell& cell) {
+    return cell.note == 0 && cell.instrument == 0 && cell.volumeColumn == 0 &&
+           (cell.effect == EffectTremor || (cell.effect == 0 && cell.parameter == 0));
+}
+
 // The seed profile lets go of the key at once for K with any parameter; ft2 only for K00 (the
 // others at their tick, with the effect).
 bool LetsGoOfKey(const Song& song, const NoteCell& cell) {
@@ -127,6 +133,8 @@ ChannelInstrument TakeCell(Song& song, MusicChannel& channel, const NoteCell& ce
     channel.volumeOffset = 0;
     channel.updateFlags = 0;
     channel.lastEffect = cell.effect;
+    if (!IsTremorAlone(cell))
+        channel.tremorSilenced = 0;
     if (hasNote)
         StartNote(song, channel, cell, *played.sample, tonePortamento);
     channel.periodOffset = 0;

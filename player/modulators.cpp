@@ -86,6 +86,14 @@ std::int32_t AutoVibratoWave(std::int32_t type, std::int32_t phase) {
     }
 }
 
+void AdvanceAutoVibrato(MusicChannel& channel, const Instrument& instrument) {
+    if (channel.autoVibratoSweep < instrument.vibratoSweep)
+        channel.autoVibratoSweep += 1;
+    channel.autoVibratoPosition += instrument.vibratoRate;
+    if (channel.autoVibratoPosition > 255)
+        channel.autoVibratoPosition -= 256;
+}
+
 } // namespace
 
 void TonePortamento(MusicChannel& channel, const Song& song) {
@@ -144,8 +152,11 @@ void AdvanceTremolo(MusicChannel& channel) {
     channel.tremPosition = AdvancePhase(channel.tremPosition, channel.tremSpeed);
 }
 
-void ApplyTremor(MusicChannel& channel) {
-    if (channel.tremorCounter >= channel.tremorOn)
+void ApplyTremor(MusicChannel& channel, const Song& song) {
+    bool silent = channel.tremorCounter >= channel.tremorOn;
+    if (PlaysFt2(song))
+        channel.tremorSilenced = silent;
+    else if (silent)
         channel.volumeOffset = -channel.volume;
     channel.tremorCounter += 1;
     if (channel.tremorCounter >= channel.tremorOn + channel.tremorOff)
@@ -154,6 +165,10 @@ void ApplyTremor(MusicChannel& channel) {
 }
 
 void ApplyAutoVibrato(MusicChannel& channel, const Instrument& instrument, const Song& song) {
+    // ft2 moves the phase on before it plays it, the seed profile after.
+    bool advanceFirst = PlaysFt2(song);
+    if (advanceFirst)
+        AdvanceAutoVibrato(channel, instrument);
     std::int32_t depth = AutoVibratoWave(instrument.vibratoType, channel.autoVibratoPosition) *
                          instrument.vibratoDepth;
     if (instrument.vibratoSweep != 0)
@@ -162,11 +177,8 @@ void ApplyAutoVibrato(MusicChannel& channel, const Instrument& instrument, const
     // Amiga table; ft2 raises it in both.
     std::int32_t offset = depth >> 6;
     channel.periodOffset += PlaysFt2(song) ? -LowerPitch(song, offset) : offset;
-    if (channel.autoVibratoSweep < instrument.vibratoSweep)
-        channel.autoVibratoSweep += 1;
-    channel.autoVibratoPosition += instrument.vibratoRate;
-    if (channel.autoVibratoPosition > 255)
-        channel.autoVibratoPosition -= 256;
+    if (!advanceFirst)
+        AdvanceAutoVibrato(channel, instrument);
     // Also without depth: every channel's step is recomputed on every tick.
     channel.updateFlags |= FrequencyChanged;
 }

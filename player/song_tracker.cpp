@@ -15,6 +15,8 @@ constexpr std::int64_t MaxMeasuredTicks = std::int64_t{1} << 24;
 
 void SongTracker::Restart(std::int64_t startFrame) {
     played.reset();
+    replayed.reset();
+    lastLoop = {};
     frame = startFrame;
     endFrame.reset();
 }
@@ -34,20 +36,36 @@ void SongTracker::Tick(Song* song, void (*tick)(Song*)) {
                    .row = song->row,
                    .speed = song->speed,
                    .bpm = song->bpm};
+        if (!endFrame)
+            rowBeforeEnd = lastRow;
     }
     // As the renderer does: a tick lasts at least one frame.
     frame += song->samplesPerTick > 0 ? song->samplesPerTick : 1;
 }
 
 // A pattern loop (E6x) goes back to an earlier row of the same pattern: the only jump that leaves
-// the order position as it is. The rows it plays again are not the song's end.
+// the order position as it is. The rows a loop plays again are not the song's end, as long as the
+// same loop goes on; a new loop over rows that a loop has played again already is (two loops that
+// take turns would play for ever).
 void SongTracker::ForgetLoopedRows(const Song& song) {
     bool loopsBack = song.nextOrder < 0 && song.nextRow >= 0 && song.nextRow <= song.row;
-    if (!loopsBack || song.orderPosition < 0 || song.orderPosition >= MaxOrders)
+    if (!loopsBack || song.orderPosition < 0 || song.orderPosition >= MaxOrders ||
+        song.row >= MaxRows)
         return;
     std::size_t first = static_cast<std::size_t>(song.orderPosition) * MaxRows;
-    for (std::int32_t row = song.nextRow; row <= song.row && row < MaxRows; ++row)
-        played[first + static_cast<std::size_t>(row)] = false;
+    std::size_t from = first + static_cast<std::size_t>(song.nextRow);
+    std::size_t to = first + static_cast<std::size_t>(song.row);
+    LoopJump loop{from, to};
+    if (loop != lastLoop) {
+        for (std::size_t i = from; i <= to; ++i)
+            if (replayed[i])
+                return;
+    }
+    lastLoop = loop;
+    for (std::size_t i = from; i <= to; ++i) {
+        played[i] = false;
+        replayed[i] = true;
+    }
 }
 
 bool SongTracker::MarkPlayed(std::int32_t order, std::int32_t row) {

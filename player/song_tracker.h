@@ -13,6 +13,7 @@
 #include "player/song.h"
 
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -43,6 +44,8 @@ class SongTracker {
     std::optional<std::int64_t> EndFrame() const { return endFrame; }
     // The row played last; all zero before the first tick.
     const RowPosition& LastRow() const { return lastRow; }
+    // The last row played before the song's end: the row played last while it has not ended.
+    const RowPosition& RowBeforeEnd() const { return rowBeforeEnd; }
 
   private:
     static constexpr int MaxRows = 256; // the loader keeps no longer pattern
@@ -50,10 +53,20 @@ class SongTracker {
     bool MarkPlayed(std::int32_t order, std::int32_t row);
     void ForgetLoopedRows(const Song& song);
 
+    // The rows a pattern loop went back over, and the last loop's first and last row.
+    struct LoopJump {
+        std::size_t from = 0;
+        std::size_t to = 0;
+        bool operator==(const LoopJump&) const = default;
+    };
+
     std::bitset<MaxOrders * MaxRows> played;
+    std::bitset<MaxOrders * MaxRows> replayed;
+    LoopJump lastLoop;
     std::int64_t frame = 0;
     std::optional<std::int64_t> endFrame;
     RowPosition lastRow;
+    RowPosition rowBeforeEnd;
 };
 
 // The frames the song plays before it would repeat itself, at the current output rate; nullopt

@@ -78,8 +78,11 @@ void ApplyVolumeColumn(MusicChannel& channel, std::uint8_t volumeColumn, const S
         channel.vibSpeed = static_cast<std::uint8_t>(y);
         break;
     case 0xB:
-        // Only the depth: the vibrato itself starts on the next tick.
+        // The seed profile only takes the depth: its vibrato starts on the next tick. ft2 holds the
+        // vibrato where it is, as effect 4 does on its first tick.
         channel.vibDepth = static_cast<std::uint8_t>(y);
+        if (PlaysFt2(song))
+            ApplyVibrato(channel, song);
         break;
     case 0xC:
         channel.panning = y * 16;

@@ -106,14 +106,11 @@ int PrintInfo(kavrin_song* song, const Options& options, std::size_t fileBytes) 
     return PrintOut(FormatModuleInfo(song, length, options.rate, fileBytes));
 }
 
-// A module cut short inside its sample data plays with silence for what is missing: said once.
-void WarnOfMissingSampleData(const kavrin_song* song, const std::string& modulePath) {
-    std::int64_t missing = kavrin_missing_sample_bytes(song);
-    if (missing > 0)
-        std::fprintf(stderr,
-                     "xmplay: %s is cut short: %lld bytes of sample data are missing and play as "
-                     "silence\n",
-                     modulePath.c_str(), static_cast<long long>(missing));
+// A module cut short plays as far as it goes: where it ends is said once.
+void WarnOfDamage(const kavrin_song* song, const std::string& modulePath) {
+    const char* warning = kavrin_load_warning(song);
+    if (*warning != 0)
+        std::fprintf(stderr, "xmplay: %s: %s\n", modulePath.c_str(), warning);
 }
 
 // The stereo separation and gain of everything played or rendered.
@@ -225,7 +222,7 @@ std::variant<LoadedModule, int> Load(const std::string& modulePath, const Option
     if (!song)
         return Fail(ExitFailed, LoadProblem(modulePath, result));
     kavrin_set_profile(song.get(), options.profile);
-    WarnOfMissingSampleData(song.get(), modulePath);
+    WarnOfDamage(song.get(), modulePath);
     if (int orders = kavrin_order_count(song.get()); options.startOrder >= orders)
         return Fail(ExitFailed, modulePath + " has no order position " +
                                     std::to_string(options.startOrder) + ": it has " +
