@@ -127,8 +127,8 @@ ChannelInstrument TakeCell(Song& song, MusicChannel& channel, const NoteCell& ce
     if (hasNote && !tonePortamento)
         channel.keyIndex = cell.note - 1;
     ChannelInstrument played = ResolveInstrument(&song, channel);
-    // The tremolo's last change stays once the effect ends.
-    if (channel.lastEffect == EffectTremolo && cell.effect != EffectTremolo)
+    // In the seed profile the tremolo's last change stays once the effect ends.
+    if (!PlaysFt2(song) && channel.lastEffect == EffectTremolo && cell.effect != EffectTremolo)
         channel.volume = std::clamp(channel.volume + channel.volumeOffset, 0, 64);
     channel.volumeOffset = 0;
     channel.updateFlags = 0;
