@@ -130,14 +130,15 @@ const FeatureCase Cases[] = {
                 {4, 0, Fx(MultiRetrig, 0x00)}}}},
     // 9xx without a note does nothing: neither silences the note (06 lies at the sample's end)
     // nor waits for the next note, which starts at the sample's beginning. With a note, 04 plays
-    // from inside the loop and 06 plays nothing. An offset between the loop's end and the
-    // sample's is left out: openmpt123 plays nothing there, xmp plays from the offset.
+    // from inside the loop, and 06 (the sample's end) and 02 (between the loop's end and the
+    // sample's) play nothing. xmp plays 02 from the offset; openmpt123 is followed.
     {"SampleOffset",
      {.cells = {{0, 0, Note(C4, QuietStart, SampleOffset, 0x04)},
                 {2, 0, Fx(SampleOffset, 0x06)},
                 {3, 0, Fx(SampleOffset, 0x02)},
                 {4, 0, Note(C4, QuietStart)},
-                {6, 0, Note(C4, QuietStart, SampleOffset, 0x06)}}}},
+                {6, 0, Note(C4, QuietStart, SampleOffset, 0x06)},
+                {7, 0, Note(C4, QuietStart, SampleOffset, 0x02)}}}},
     // F00 is ignored: the song goes on at speed 6.
     {"SpeedZeroIgnored", {.rows = 4, .cells = {{0, 0, Note(C4)}, {1, 0, Fx(SetSpeed, 0x00)}}}},
     // The volume column's 6x/7x slide on ticks 1-5 only.
