@@ -42,7 +42,7 @@ void AimTonePortamento(MusicChannel& channel, const Song& song) {
 // ft2 offsets only a note of the same cell.
 void SetSampleOffset(const Song& song, MusicChannel& channel, const NoteCell& cell,
                      const Sample& sample) {
-    if (PlaysFt2(song) && !(cell.note >= 1 && cell.note <= KeymapNotes))
+    if (PlaysFt2(song) && !IsNote(cell.note))
         return;
     Remember(channel.sampleOffset, cell.parameter);
     std::int64_t offset = std::int64_t{channel.sampleOffset} * 256;

@@ -22,11 +22,6 @@ std::int32_t ChannelsInUse(const Song& song) {
     return std::min<std::int32_t>(song.channelCount, MaxChannels);
 }
 
-// Notes 1..96; other values except KeyOff come only from damaged modules and are ignored.
-bool IsNote(std::uint8_t note) {
-    return note >= 1 && note <= KeymapNotes;
-}
-
 bool IsExtended(const NoteCell& cell, std::uint8_t command) {
     return cell.effect == EffectExtended && ExtendedCommandOf(cell.parameter) == command;
 }

@@ -83,6 +83,11 @@ struct MusicChannel {
 
 constexpr int MaxChannels = 32;
 
+// A cell's notes 1..96; other values except KeyOff come only from damaged modules and are ignored.
+inline bool IsNote(std::uint8_t note) {
+    return note >= 1 && note <= KeymapNotes;
+}
+
 extern MusicChannel channels[MaxChannels];
 
 // All-zero instrument: stands for any instrument number beyond the Song's instruments.
