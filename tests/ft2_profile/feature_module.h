@@ -2,6 +2,7 @@
 // 125 BPM (882 frames a tick at 44100 Hz), one pattern with the feature on a few rows.
 #pragma once
 
+#include "format/xm_effects.h"
 #include "xmwriter/xm_writer.h"
 
 #include <cstdint>
@@ -30,27 +31,8 @@ constexpr std::uint8_t Sine = 1;
 constexpr std::uint8_t QuietStart = 2;
 constexpr std::uint8_t SoftSine = 3;
 
-// The effect letters of the XM format.
-enum Effect : std::uint8_t {
-    Arpeggio = 0x0,
-    PortaUp = 0x1,
-    PortaDown = 0x2,
-    TonePorta = 0x3,
-    Vibrato = 0x4,
-    Tremolo = 0x7,
-    SetPanning = 0x8,
-    SampleOffset = 0x9,
-    VolumeSlide = 0xA,
-    SetVolume = 0xC,
-    Extended = 0xE,
-    SetSpeed = 0xF,
-    GlobalVolume = 0x10,      // G
-    GlobalVolumeSlide = 0x11, // H
-    KeyOffAt = 0x14,          // K
-    EnvelopePosition = 0x15,  // L
-    PanningSlide = 0x19,      // P
-    MultiRetrig = 0x1B,       // R
-};
+// Effects go by the format's names (EffectVibrato, EffectExtended...).
+using enum format::xm::Effect;
 
 // Volume column bytes: Volume(v) sets v (0..64); the others take their nibble.
 constexpr std::uint8_t Volume(int volume) {

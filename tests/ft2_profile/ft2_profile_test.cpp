@@ -40,7 +40,7 @@ XmCell Fx(std::uint8_t effect, std::uint8_t parameter) {
 }
 
 XmCell Ex(int command, int nibble) {
-    return Fx(Extended, static_cast<std::uint8_t>(command << 4 | nibble));
+    return Fx(EffectExtended, static_cast<std::uint8_t>(command << 4 | nibble));
 }
 
 XmCell VolumeOnly(std::uint8_t volume) {
@@ -54,7 +54,8 @@ XmCell WithVolume(XmCell cell, std::uint8_t volume) {
 
 // A note on each channel, hard left and hard right.
 std::vector<PlacedCell> TwoSides() {
-    return {{0, 0, Note(C4, Sine, SetPanning, 0x00)}, {0, 1, Note(G4, Sine, SetPanning, 0xFF)}};
+    return {{0, 0, Note(C4, Sine, EffectSetPanning, 0x00)},
+            {0, 1, Note(G4, Sine, EffectSetPanning, 0xFF)}};
 }
 
 std::vector<PlacedCell> Plus(std::vector<PlacedCell> cells, std::vector<PlacedCell> more) {
@@ -73,47 +74,49 @@ const FeatureCase Cases[] = {
     {"PlainNote", {.rows = 4, .cells = {{0, 0, Note(C4)}}}},
     {"VolumeSlide",
      {.cells = {{0, 0, Note(C4)},
-                {1, 0, Fx(VolumeSlide, 0x04)},
-                {2, 0, Fx(VolumeSlide, 0x00)},
-                {4, 0, Fx(VolumeSlide, 0x20)}}}},
+                {1, 0, Fx(EffectVolumeSlide, 0x04)},
+                {2, 0, Fx(EffectVolumeSlide, 0x00)},
+                {4, 0, Fx(EffectVolumeSlide, 0x20)}}}},
     {"Portamento",
      {.cells = {{0, 0, Note(C4)},
-                {1, 0, Fx(PortaUp, 0x08)},
-                {2, 0, Fx(PortaDown, 0x04)},
-                {4, 0, Note(G4, 0, TonePorta, 0x10)},
-                {5, 0, Fx(TonePorta, 0x00)}}}},
+                {1, 0, Fx(EffectPortamentoUp, 0x08)},
+                {2, 0, Fx(EffectPortamentoDown, 0x04)},
+                {4, 0, Note(G4, 0, EffectTonePortamento, 0x10)},
+                {5, 0, Fx(EffectTonePortamento, 0x00)}}}},
     {"Vibrato",
-     {.cells = {{0, 0, Note(C4, Sine, Vibrato, 0x48)},
-                {1, 0, Fx(Vibrato, 0x00)},
-                {2, 0, Fx(Vibrato, 0x00)}}}},
+     {.cells = {{0, 0, Note(C4, Sine, EffectVibrato, 0x48)},
+                {1, 0, Fx(EffectVibrato, 0x00)},
+                {2, 0, Fx(EffectVibrato, 0x00)}}}},
     // Panning 0 is on the left.
     {"Panning",
-     {.cells = {{0, 0, Note(C4, Sine, SetPanning, 0x00)},
-                {2, 0, Fx(SetPanning, 0xFF)},
-                {4, 0, Fx(SetPanning, 0x40)},
-                {6, 0, Fx(SetPanning, 0xC0)}}}},
+     {.cells = {{0, 0, Note(C4, Sine, EffectSetPanning, 0x00)},
+                {2, 0, Fx(EffectSetPanning, 0xFF)},
+                {4, 0, Fx(EffectSetPanning, 0x40)},
+                {6, 0, Fx(EffectSetPanning, 0xC0)}}}},
 
     // Where FT2 differs from the older dialect.
     // The note is picked by (speed - tick) mod 3: tick 1 plays +7, tick 2 +4.
     {"ArpeggioOrder",
-     {.rows = 2, .cells = {{0, 0, Note(C4, Sine, Arpeggio, 0x47)}, {1, 0, Fx(Arpeggio, 0x47)}}}},
+     {.rows = 2,
+      .cells = {{0, 0, Note(C4, Sine, EffectArpeggio, 0x47)}, {1, 0, Fx(EffectArpeggio, 0x47)}}}},
     // Without a volume envelope a key-off silences the note, on tick 3 of row 1.
-    {"KeyOffAtTick", {.rows = 4, .cells = {{0, 0, Note(C4)}, {1, 0, Fx(KeyOffAt, 3)}}}},
+    {"KeyOffAtTick", {.rows = 4, .cells = {{0, 0, Note(C4)}, {1, 0, Fx(EffectKeyOff, 3)}}}},
     // K at or beyond the speed never comes.
     {"KeyOffBeyondSpeed",
-     {.rows = 4, .cells = {{0, 0, Note(C4)}, {1, 0, Fx(KeyOffAt, 6)}, {2, 0, Fx(KeyOffAt, 9)}}}},
+     {.rows = 4,
+      .cells = {{0, 0, Note(C4)}, {1, 0, Fx(EffectKeyOff, 6)}, {2, 0, Fx(EffectKeyOff, 9)}}}},
     // G in channel 2 lowers channel 1 on the same tick.
     {"GlobalVolumeAtOnce",
-     {.rows = 4, .cells = Plus(TwoSides(), {{2, 1, Fx(GlobalVolume, 0x10)}})}},
+     {.rows = 4, .cells = Plus(TwoSides(), {{2, 1, Fx(EffectSetGlobalVolume, 0x10)}})}},
     // Each channel keeps its own H memory: channel 2's H00 repeats its own slide, not channel 1's.
     {"GlobalSlideMemory",
-     {.cells = Plus(TwoSides(), {{1, 0, Fx(GlobalVolumeSlide, 0x02)},
-                                 {2, 1, Fx(GlobalVolumeSlide, 0x10)},
-                                 {3, 0, Fx(GlobalVolumeSlide, 0x00)},
-                                 {4, 1, Fx(GlobalVolumeSlide, 0x00)}})}},
+     {.cells = Plus(TwoSides(), {{1, 0, Fx(EffectGlobalVolumeSlide, 0x02)},
+                                 {2, 1, Fx(EffectGlobalVolumeSlide, 0x10)},
+                                 {3, 0, Fx(EffectGlobalVolumeSlide, 0x00)},
+                                 {4, 1, Fx(EffectGlobalVolumeSlide, 0x00)}})}},
     // With the volume envelope's sustain on, L also moves the panning envelope.
     {"EnvelopePositionMovesPanning",
-     {.cells = {{0, 0, Note(C4)}, {2, 0, Fx(EnvelopePosition, 0x20)}},
+     {.cells = {{0, 0, Note(C4)}, {2, 0, Fx(EffectEnvelopePosition, 0x20)}},
       .shapeSine =
           [](XmInstrument& instrument) {
               SustainedVolumeEnvelope(instrument);
@@ -123,24 +126,25 @@ const FeatureCase Cases[] = {
     // R's counter runs across rows and restarts with a note; each nibble keeps its own memory.
     {"MultiRetrigCounter",
      {.rows = 6,
-      .cells = {{0, 0, Note(C4, QuietStart, MultiRetrig, 0x04)},
-                {1, 0, Fx(MultiRetrig, 0x00)},
-                {2, 0, Note(C4, QuietStart, MultiRetrig, 0x00)},
-                {3, 0, Fx(MultiRetrig, 0x30)},
-                {4, 0, Fx(MultiRetrig, 0x00)}}}},
+      .cells = {{0, 0, Note(C4, QuietStart, EffectMultiRetrig, 0x04)},
+                {1, 0, Fx(EffectMultiRetrig, 0x00)},
+                {2, 0, Note(C4, QuietStart, EffectMultiRetrig, 0x00)},
+                {3, 0, Fx(EffectMultiRetrig, 0x30)},
+                {4, 0, Fx(EffectMultiRetrig, 0x00)}}}},
     // 9xx without a note does nothing: neither silences the note (06 lies at the sample's end)
     // nor waits for the next note, which starts at the sample's beginning. With a note, 04 plays
     // from inside the loop, and 06 (the sample's end) and 02 (between the loop's end and the
     // sample's) play nothing. xmp plays 02 from the offset; openmpt123 is followed.
     {"SampleOffset",
-     {.cells = {{0, 0, Note(C4, QuietStart, SampleOffset, 0x04)},
-                {2, 0, Fx(SampleOffset, 0x06)},
-                {3, 0, Fx(SampleOffset, 0x02)},
+     {.cells = {{0, 0, Note(C4, QuietStart, EffectSampleOffset, 0x04)},
+                {2, 0, Fx(EffectSampleOffset, 0x06)},
+                {3, 0, Fx(EffectSampleOffset, 0x02)},
                 {4, 0, Note(C4, QuietStart)},
-                {6, 0, Note(C4, QuietStart, SampleOffset, 0x06)},
-                {7, 0, Note(C4, QuietStart, SampleOffset, 0x02)}}}},
+                {6, 0, Note(C4, QuietStart, EffectSampleOffset, 0x06)},
+                {7, 0, Note(C4, QuietStart, EffectSampleOffset, 0x02)}}}},
     // F00 is ignored: the song goes on at speed 6.
-    {"SpeedZeroIgnored", {.rows = 4, .cells = {{0, 0, Note(C4)}, {1, 0, Fx(SetSpeed, 0x00)}}}},
+    {"SpeedZeroIgnored",
+     {.rows = 4, .cells = {{0, 0, Note(C4)}, {1, 0, Fx(EffectSetSpeed, 0x00)}}}},
     // The volume column's 6x/7x slide on ticks 1-5 only.
     {"VolumeColumnSlides",
      {.cells = {{0, 0, Note(C4)},
@@ -148,11 +152,11 @@ const FeatureCase Cases[] = {
                 {3, 0, VolumeOnly(VolumeColumn(7, 2))}}}},
     // The volume column's Dx/Ex slide the panning on ticks 1-5 only, and stop at 0 and 255.
     {"VolumeColumnPanningSlides",
-     {.cells = {{0, 0, Note(C4, Sine, SetPanning, 0xC0)},
+     {.cells = {{0, 0, Note(C4, Sine, EffectSetPanning, 0xC0)},
                 {1, 0, VolumeOnly(VolumeColumn(0xE, 4))},
                 {2, 0, VolumeOnly(VolumeColumn(0xE, 0xF))},
                 {3, 0, VolumeOnly(VolumeColumn(0xD, 8))},
-                {4, 0, Fx(SetPanning, 0x10)},
+                {4, 0, Fx(EffectSetPanning, 0x10)},
                 {5, 0, VolumeOnly(VolumeColumn(0xD, 0xF))}}}},
     // The volume column's Fx glides to the note.
     {"VolumeColumnTonePorta",
@@ -172,7 +176,7 @@ const FeatureCase Cases[] = {
     {"KeyOffThenVolume",
      {.cells = {{0, 0, Note(C4)},
                 {1, 0, Note(KeyOff, 0)},
-                {3, 0, Fx(SetVolume, 0x20)},
+                {3, 0, Fx(EffectSetVolume, 0x20)},
                 {5, 0, VolumeOnly(Volume(64))}}}},
     // An instrument number without a note keeps the sounding sample where it is (QuietStart's
     // quiet frames are not heard) and takes that sample's defaults, volume 64 and panning in the
@@ -184,27 +188,27 @@ const FeatureCase Cases[] = {
                 {6, 0, {.instrument = Sine}}}}},
     // A new note restarts the vibrato's phase, unless the waveform says not to (E44).
     {"VibratoPhaseOnNote",
-     {.cells = {{0, 0, Note(C4, Sine, Vibrato, 0x4C)},
-                {1, 0, Note(C4, 0, Vibrato, 0x00)},
+     {.cells = {{0, 0, Note(C4, Sine, EffectVibrato, 0x4C)},
+                {1, 0, Note(C4, 0, EffectVibrato, 0x00)},
                 {2, 0, Ex(4, 4)},
-                {3, 0, Note(C4, 0, Vibrato, 0x00)},
-                {4, 0, Note(C4, 0, Vibrato, 0x00)}}}},
+                {3, 0, Note(C4, 0, EffectVibrato, 0x00)},
+                {4, 0, Note(C4, 0, EffectVibrato, 0x00)}}}},
     {"TremoloPhaseOnNote",
-     {.cells = {{0, 0, Note(C4, Sine, Tremolo, 0x4C)},
-                {1, 0, Note(C4, 0, Tremolo, 0x00)},
+     {.cells = {{0, 0, Note(C4, Sine, EffectTremolo, 0x4C)},
+                {1, 0, Note(C4, 0, EffectTremolo, 0x00)},
                 {2, 0, Ex(7, 4)},
-                {3, 0, Note(C4, 0, Tremolo, 0x00)},
-                {4, 0, Note(C4, 0, Tremolo, 0x00)}}}},
+                {3, 0, Note(C4, 0, EffectTremolo, 0x00)},
+                {4, 0, Note(C4, 0, EffectTremolo, 0x00)}}}},
     // Vibrato depth 1..3 moves the pitch (not rounded to a multiple of 4), with FT2's sine.
     {"VibratoSmallDepth",
-     {.cells = {{0, 0, Note(C4, Sine, Vibrato, 0x81)},
-                {1, 0, Fx(Vibrato, 0x82)},
-                {2, 0, Fx(Vibrato, 0x83)},
-                {3, 0, Fx(Vibrato, 0x00)}}}},
+     {.cells = {{0, 0, Note(C4, Sine, EffectVibrato, 0x81)},
+                {1, 0, Fx(EffectVibrato, 0x82)},
+                {2, 0, Fx(EffectVibrato, 0x83)},
+                {3, 0, Fx(EffectVibrato, 0x00)}}}},
     // With the Amiga table, vibrato and auto-vibrato start upwards as with the linear one.
     {"AmigaVibratoDirection",
      {.rows = 3,
-      .cells = {{0, 0, Note(C4, Sine, Vibrato, 0x4F)}, {1, 0, Fx(Vibrato, 0x00)}},
+      .cells = {{0, 0, Note(C4, Sine, EffectVibrato, 0x4F)}, {1, 0, Fx(EffectVibrato, 0x00)}},
       .amigaTable = true}},
     {"AmigaAutoVibratoDirection",
      {.rows = 3,
@@ -226,7 +230,7 @@ const FeatureCase Cases[] = {
     // Panning 0x78 with the envelope at its top: 120 + 3.75 * 32 = 240, not 120 + 3 * 32.
     {"PanningEnvelopeScale",
      {.rows = 3,
-      .cells = {{0, 0, Note(C4, Sine, SetPanning, 0x78)}},
+      .cells = {{0, 0, Note(C4, Sine, EffectSetPanning, 0x78)}},
       .shapeSine =
           [](XmInstrument& instrument) {
               instrument.panningEnvelope = {.points = {{0, 64}}, .type = format::xm::EnvelopeOn};
@@ -246,37 +250,39 @@ const FeatureCase Cases[] = {
     {"E3Glissando",
      {.cells = {{0, 0, Note(C4)},
                 {1, 0, Ex(3, 1)},
-                {2, 0, Note(G4, 0, TonePorta, 0x08)},
-                {3, 0, Fx(TonePorta, 0x00)},
-                {4, 0, Fx(TonePorta, 0x00)}}}},
+                {2, 0, Note(G4, 0, EffectTonePortamento, 0x08)},
+                {3, 0, Fx(EffectTonePortamento, 0x00)},
+                {4, 0, Fx(EffectTonePortamento, 0x00)}}}},
     // Vibrato waveforms: ramp down, square.
     {"E4VibratoWaveform",
      {.cells = {{0, 0, Ex(4, 1)},
-                {1, 0, Note(C4, Sine, Vibrato, 0x8C)},
-                {2, 0, Fx(Vibrato, 0x00)},
+                {1, 0, Note(C4, Sine, EffectVibrato, 0x8C)},
+                {2, 0, Fx(EffectVibrato, 0x00)},
                 {3, 0, Ex(4, 2)},
-                {4, 0, Note(C4, Sine, Vibrato, 0x8C)},
-                {5, 0, Fx(Vibrato, 0x00)}}}},
+                {4, 0, Note(C4, Sine, EffectVibrato, 0x8C)},
+                {5, 0, Fx(EffectVibrato, 0x00)}}}},
     // Fine-tune for the note on the same row.
     {"E5FineTune",
-     {.cells = {{0, 0, Note(C4, Sine, Extended, 0x5C)},
-                {2, 0, Note(C4, Sine, Extended, 0x54)},
+     {.cells = {{0, 0, Note(C4, Sine, EffectExtended, 0x5C)},
+                {2, 0, Note(C4, Sine, EffectExtended, 0x54)},
                 {4, 0, Note(C4)}}}},
     // Rows 1-2 play three times; the slide shows which pass is heard.
     {"E6PatternLoop",
      {.rows = 4,
-      .cells =
-          {{0, 0, Note(C4)}, {1, 0, Ex(6, 0)}, {2, 0, Ex(6, 2)}, {1, 1, Fx(VolumeSlide, 0x04)}}}},
+      .cells = {{0, 0, Note(C4)},
+                {1, 0, Ex(6, 0)},
+                {2, 0, Ex(6, 2)},
+                {1, 1, Fx(EffectVolumeSlide, 0x04)}}}},
     {"E7TremoloWaveform",
      {.cells = {{0, 0, Ex(7, 1)},
-                {1, 0, Note(C4, Sine, Tremolo, 0x8C)},
-                {2, 0, Fx(Tremolo, 0x00)},
+                {1, 0, Note(C4, Sine, EffectTremolo, 0x8C)},
+                {2, 0, Fx(EffectTremolo, 0x00)},
                 {3, 0, Ex(7, 2)},
-                {4, 0, Note(C4, Sine, Tremolo, 0x8C)},
-                {5, 0, Fx(Tremolo, 0x00)}}}},
+                {4, 0, Note(C4, Sine, EffectTremolo, 0x8C)},
+                {5, 0, Fx(EffectTremolo, 0x00)}}}},
     // Retrigger every 2 ticks: the quiet start comes back each time.
     {"E9Retrigger",
-     {.rows = 4, .cells = {{0, 0, Note(C4, QuietStart, Extended, 0x92)}, {2, 0, Ex(9, 4)}}}},
+     {.rows = 4, .cells = {{0, 0, Note(C4, QuietStart, EffectExtended, 0x92)}, {2, 0, Ex(9, 4)}}}},
     // EA and EB on tick 0 only, each with its own memory.
     {"EAFineVolumeUp",
      {.cells = {{0, 0, WithVolume(Note(C4), Volume(32))},
@@ -293,14 +299,17 @@ const FeatureCase Cases[] = {
     // Cut on tick 3, and on tick 0.
     {"ECNoteCut",
      {.rows = 4,
-      .cells = {{0, 0, Note(C4, Sine, Extended, 0xC3)}, {2, 0, Note(C4, Sine, Extended, 0xC0)}}}},
+      .cells = {{0, 0, Note(C4, Sine, EffectExtended, 0xC3)},
+                {2, 0, Note(C4, Sine, EffectExtended, 0xC0)}}}},
     // The note starts on tick 3 of its row.
     {"EDNoteDelay",
      {.rows = 4,
-      .cells = {{0, 0, Note(C4, Sine, Extended, 0xD3)}, {2, 0, Note(G4, Sine, Extended, 0xD1)}}}},
+      .cells = {{0, 0, Note(C4, Sine, EffectExtended, 0xD3)},
+                {2, 0, Note(G4, Sine, EffectExtended, 0xD1)}}}},
     // Row 1 lasts three rows, its slide running on through them.
     {"EEPatternDelay",
-     {.rows = 3, .cells = {{0, 0, Note(C4)}, {1, 0, Ex(0xE, 2)}, {1, 1, Fx(VolumeSlide, 0x02)}}}},
+     {.rows = 3,
+      .cells = {{0, 0, Note(C4)}, {1, 0, Ex(0xE, 2)}, {1, 1, Fx(EffectVolumeSlide, 0x02)}}}},
 };
 
 void PrintTo(const FeatureCase& feature, std::ostream* out) {
