@@ -39,16 +39,14 @@ void AimTonePortamento(MusicChannel& channel, const Song& song) {
     ApplyGlissando(channel, song);
 }
 
-// ft2 offsets only a note of the same cell, and measures the offset against the sample's length.
+// ft2 offsets only a note of the same cell.
 void SetSampleOffset(const Song& song, MusicChannel& channel, const NoteCell& cell,
                      const Sample& sample) {
-    bool ft2 = PlaysFt2(song);
-    if (ft2 && !(cell.note >= 1 && cell.note <= KeymapNotes))
+    if (PlaysFt2(song) && !IsNote(cell.note))
         return;
     Remember(channel.sampleOffset, cell.parameter);
     std::int64_t offset = std::int64_t{channel.sampleOffset} * 256;
-    std::int64_t end =
-        ft2 ? std::int64_t{sample.length} : std::int64_t{sample.loopStart} + sample.loopLength;
+    std::int64_t end = std::int64_t{sample.loopStart} + sample.loopLength;
     if (offset >= end) {
         channel.updateFlags &= ~StartSample;
         channel.updateFlags |= StopVoice;
@@ -281,7 +279,9 @@ void ApplyRowEffect(Song& song, MusicChannel& channel, const NoteCell& cell,
             channel.tremorOn = x + 1;
             channel.tremorOff = y + 1;
         }
-        ApplyTremor(channel);
+        // ft2 counts the tremor on the later ticks only.
+        if (!PlaysFt2(song))
+            ApplyTremor(channel, song);
         break;
     case EffectExtraFinePortamento:
         ExtraFinePortamento(channel, parameter);
@@ -355,7 +355,7 @@ void ApplyTickEffect(Song& song, MusicChannel& channel, const NoteCell& cell,
         MultiRetrig(song, channel);
         break;
     case EffectTremor:
-        ApplyTremor(channel);
+        ApplyTremor(channel, song);
         break;
     default:
         break;

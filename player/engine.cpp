@@ -22,11 +22,6 @@ std::int32_t ChannelsInUse(const Song& song) {
     return std::min<std::int32_t>(song.channelCount, MaxChannels);
 }
 
-// Notes 1..96; other values except KeyOff come only from damaged modules and are ignored.
-bool IsNote(std::uint8_t note) {
-    return note >= 1 && note <= KeymapNotes;
-}
-
 bool IsExtended(const NoteCell& cell, std::uint8_t command) {
     return cell.effect == EffectExtended && ExtendedCommandOf(cell.parameter) == command;
 }
@@ -96,6 +91,12 @@ void FadeOut(MusicChannel& channel, const Instrument& instrument) {
     channel.updateFlags |= VolumeChanged;
 }
 
+// A cell whose only content is a tremor, or nothing: ft2's tremor silence holds through it.
+bool IsTremorAlone(const NoteCell& cell) {
+    return cell.note == 0 && cell.instrument == 0 && cell.volumeColumn == 0 &&
+           (cell.effect == EffectTremor || (cell.effect == 0 && cell.parameter == 0));
+}
+
 // The seed profile lets go of the key at once for K with any parameter; ft2 only for K00 (the
 // others at their tick, with the effect).
 bool LetsGoOfKey(const Song& song, const NoteCell& cell) {
@@ -121,12 +122,14 @@ ChannelInstrument TakeCell(Song& song, MusicChannel& channel, const NoteCell& ce
     if (hasNote && !tonePortamento)
         channel.keyIndex = cell.note - 1;
     ChannelInstrument played = ResolveInstrument(&song, channel);
-    // The tremolo's last change stays once the effect ends.
-    if (channel.lastEffect == EffectTremolo && cell.effect != EffectTremolo)
+    // In the seed profile the tremolo's last change stays once the effect ends.
+    if (!PlaysFt2(song) && channel.lastEffect == EffectTremolo && cell.effect != EffectTremolo)
         channel.volume = std::clamp(channel.volume + channel.volumeOffset, 0, 64);
     channel.volumeOffset = 0;
     channel.updateFlags = 0;
     channel.lastEffect = cell.effect;
+    if (!IsTremorAlone(cell))
+        channel.tremorSilenced = 0;
     if (hasNote)
         StartNote(song, channel, cell, *played.sample, tonePortamento);
     channel.periodOffset = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 namespace kavrin {
 
@@ -20,10 +21,11 @@ std::int32_t SineMagnitude(std::int32_t phase) {
     return VibratoSine[phase & 31];
 }
 
-// FastTracker 2's own sine, a little lower than VibratoSine on the slopes.
-constexpr std::uint8_t Ft2Sine[32] = {0,   24,  49,  74,  97,  120, 141, 161, 180, 197, 212,
-                                      224, 235, 244, 250, 253, 255, 253, 250, 244, 235, 224,
-                                      212, 197, 180, 161, 141, 120, 97,  74,  49,  24};
+// FastTracker 2's sine for vibrato and tremolo: twice a 7-bit sine, so it peaks at 254, found by
+// measuring the vibrato's pitch phase by phase.
+constexpr std::uint8_t Ft2Sine[32] = {0,   24,  50,  74,  98,  120, 142, 162, 180, 196, 212,
+                                      224, 234, 244, 250, 252, 254, 252, 250, 244, 234, 224,
+                                      212, 196, 180, 162, 142, 120, 98,  74,  50,  24};
 
 enum Waveform { SineWave = 0, RampWave = 1 };
 
@@ -58,22 +60,30 @@ std::int8_t AdvancePhase(std::int32_t phase, std::int32_t speed) {
 
 enum AutoVibratoType { Sine = 0, Square = 1, RampDown = 2, RampUp = 3 };
 
-// The sine wave for the phases 0..255 that auto-vibrato runs through, worked out once: a sine
-// costs more than the rest of a channel's tick.
-const std::array<std::int8_t, 256>& AutoVibratoSine() {
-    static const std::array<std::int8_t, 256> wave = [] {
-        std::array<std::int8_t, 256> values{};
-        for (int phase = 0; phase < 256; ++phase) {
-            // 0.024543688 lies just below pi/128, so the peaks are 63 and -63.
-            values[phase] = static_cast<std::int8_t>(64 * std::sin(phase * 0.024543688));
-        }
-        return values;
-    }();
-    return wave;
+using AutoVibratoTable = std::array<std::int8_t, 256>;
+
+// The sine wave for the phases 0..255 that auto-vibrato runs through. The seed profile truncates
+// 64 x the sine of a step just below pi/128, so its peaks are 63 and -63; ft2 rounds the sine of
+// pi/128 steps, peaks 64 and -64.
+AutoVibratoTable MakeAutoVibratoSine(bool rounded) {
+    AutoVibratoTable values{};
+    for (int phase = 0; phase < 256; ++phase) {
+        values[phase] = static_cast<std::int8_t>(
+            rounded ? std::lround(64 * std::sin(phase * std::numbers::pi / 128))
+                    : static_cast<long>(64 * std::sin(phase * 0.024543688)));
+    }
+    return values;
+}
+
+// Worked out once: a sine costs more than the rest of a channel's tick.
+const AutoVibratoTable& AutoVibratoSine(const Song& song) {
+    static const AutoVibratoTable seed = MakeAutoVibratoSine(false);
+    static const AutoVibratoTable ft2 = MakeAutoVibratoSine(true);
+    return PlaysFt2(song) ? ft2 : seed;
 }
 
 // Waveform value -64..64 at phase 0..255; types without a waveform of their own play as sine.
-std::int32_t AutoVibratoWave(std::int32_t type, std::int32_t phase) {
+std::int32_t AutoVibratoWave(const Song& song, std::int32_t type, std::int32_t phase) {
     switch (type) {
     case Square:
         return phase < 128 ? 64 : -64;
@@ -82,7 +92,7 @@ std::int32_t AutoVibratoWave(std::int32_t type, std::int32_t phase) {
     case RampUp:
         return (128 - (384 - phase) % 256) >> 1;
     default:
-        return AutoVibratoSine()[phase];
+        return AutoVibratoSine(song)[phase];
     }
 }
 
@@ -152,8 +162,11 @@ void AdvanceTremolo(MusicChannel& channel) {
     channel.tremPosition = AdvancePhase(channel.tremPosition, channel.tremSpeed);
 }
 
-void ApplyTremor(MusicChannel& channel) {
-    if (channel.tremorCounter >= channel.tremorOn)
+void ApplyTremor(MusicChannel& channel, const Song& song) {
+    bool silent = channel.tremorCounter >= channel.tremorOn;
+    if (PlaysFt2(song))
+        channel.tremorSilenced = silent;
+    else if (silent)
         channel.volumeOffset = -channel.volume;
     channel.tremorCounter += 1;
     if (channel.tremorCounter >= channel.tremorOn + channel.tremorOff)
@@ -166,14 +179,17 @@ void ApplyAutoVibrato(MusicChannel& channel, const Instrument& instrument, const
     bool advanceFirst = PlaysFt2(song);
     if (advanceFirst)
         AdvanceAutoVibrato(channel, instrument);
-    std::int32_t depth = AutoVibratoWave(instrument.vibratoType, channel.autoVibratoPosition) *
-                         instrument.vibratoDepth;
+    std::int32_t depth =
+        AutoVibratoWave(song, instrument.vibratoType, channel.autoVibratoPosition) *
+        instrument.vibratoDepth;
     if (instrument.vibratoSweep != 0)
         depth = channel.autoVibratoSweep * depth / instrument.vibratoSweep;
     // The seed profile raises the pitch with the wave in the linear table and lowers it in the
-    // Amiga table; ft2 raises it in both.
-    std::int32_t offset = depth >> 6;
-    channel.periodOffset += PlaysFt2(song) ? -LowerPitch(song, offset) : offset;
+    // Amiga table, by 64ths rounded down; ft2 raises it in both, by 64ths rounded towards zero.
+    if (PlaysFt2(song))
+        channel.periodOffset -= LowerPitch(song, depth / 64);
+    else
+        channel.periodOffset += depth >> 6;
     if (!advanceFirst)
         AdvanceAutoVibrato(channel, instrument);
     // Also without depth: every channel's step is recomputed on every tick.

@@ -29,8 +29,9 @@ void AdvanceVibrato(MusicChannel& channel);
 void ApplyTremolo(MusicChannel& channel, const Song& song);
 void AdvanceTremolo(MusicChannel& channel);
 
-// One tremor step: silent for tremorOff ticks after tremorOn audible ones.
-void ApplyTremor(MusicChannel& channel);
+// One tremor step: silent for tremorOff ticks after tremorOn audible ones. In ft2 a silence holds
+// after the tremor's ticks until the channel's next cell that does something else.
+void ApplyTremor(MusicChannel& channel, const Song& song);
 
 // Adds the instrument's auto-vibrato to periodOffset and advances its phase and sweep.
 void ApplyAutoVibrato(MusicChannel& channel, const Instrument& instrument, const Song& song);

@@ -78,9 +78,15 @@ struct MusicChannel {
     std::uint8_t loopRow;        // E60: where the pattern loop starts
     std::uint8_t loopCount;      // E6x: loops still to play
     std::uint8_t retrigCounter;  // R: ticks since the last retrigger, across rows
+    std::uint8_t tremorSilenced; // T: silent until the tremor sounds or another cell comes
 };
 
 constexpr int MaxChannels = 32;
+
+// A cell's notes 1..96; other values except KeyOff come only from damaged modules and are ignored.
+inline bool IsNote(std::uint8_t note) {
+    return note >= 1 && note <= KeymapNotes;
+}
 
 extern MusicChannel channels[MaxChannels];
 

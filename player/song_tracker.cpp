@@ -13,11 +13,21 @@ constexpr std::int64_t MaxMeasuredTicks = std::int64_t{1} << 24;
 
 } // namespace
 
-void SongTracker::Restart(std::int64_t startFrame) {
+void SongTracker::ForgetPlayedRows() {
     played.reset();
     replayed.reset();
     lastLoop = {};
+}
+
+void SongTracker::Restart(std::int64_t startFrame) {
+    ForgetPlayedRows();
     frame = startFrame;
+    endFrame.reset();
+}
+
+void SongTracker::StartNextPass() {
+    ForgetPlayedRows();
+    MarkPlayed(lastRow.order, lastRow.row, lastRow.frame);
     endFrame.reset();
 }
 
@@ -26,7 +36,7 @@ void SongTracker::Tick(Song* song, void (*tick)(Song*)) {
     bool newRow = song->tick == 0 && !song->repeatingRow;
     tick(song);
     if (newRow) {
-        if (!MarkPlayed(song->orderPosition, song->row) && !endFrame)
+        if (!MarkPlayed(song->orderPosition, song->row, tickStart) && !endFrame)
             endFrame = tickStart;
         ForgetLoopedRows(*song);
         std::int32_t order = song->orderPosition;
@@ -36,6 +46,8 @@ void SongTracker::Tick(Song* song, void (*tick)(Song*)) {
                    .row = song->row,
                    .speed = song->speed,
                    .bpm = song->bpm};
+        if (!endFrame)
+            rowBeforeEnd = lastRow;
     }
     // As the renderer does: a tick lasts at least one frame.
     frame += song->samplesPerTick > 0 ? song->samplesPerTick : 1;
@@ -66,19 +78,23 @@ void SongTracker::ForgetLoopedRows(const Song& song) {
     }
 }
 
-bool SongTracker::MarkPlayed(std::int32_t order, std::int32_t row) {
+bool SongTracker::MarkPlayed(std::int32_t order, std::int32_t row, std::int64_t rowFrame) {
     if (order < 0 || order >= MaxOrders || row < 0 || row >= MaxRows)
         return true;
     std::size_t index = static_cast<std::size_t>(order) * MaxRows + static_cast<std::size_t>(row);
     if (played[index])
         return false;
     played[index] = true;
+    if (rowFrames != nullptr)
+        rowFrames[index] = rowFrame;
     return true;
 }
 
-std::optional<std::int64_t> MeasureSong(Song* song, std::int64_t limitFrames) {
+std::optional<std::int64_t> MeasureSong(Song* song, std::int64_t limitFrames,
+                                        std::int64_t* rowFrames) {
     SongResetPlayState(song);
     SongTracker tracker;
+    tracker.NoteRowFrames(rowFrames);
     for (std::int64_t ticks = 0; ticks < MaxMeasuredTicks; ++ticks) {
         if (tracker.EndFrame() || tracker.Frame() >= limitFrames)
             break;

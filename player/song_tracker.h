@@ -32,6 +32,12 @@ class SongTracker {
   public:
     // Forgets every row played: the next tick is the first one followed, and starts at frame.
     void Restart(std::int64_t startFrame);
+    // From now on notes the first frame of each row played into frames[order * 256 + row], which
+    // holds MaxOrders * 256 entries.
+    void NoteRowFrames(std::int64_t* frames) { rowFrames = frames; }
+    // Forgets every row played but the last one, and the end: a song that plays on past its end
+    // is followed again from the row it went back to.
+    void StartNextPass();
 
     // Plays one tick with tick (SongTick, or the host's own) and notes what it played. The first
     // call must come at the frame given to Restart (0 at first), right after the Song's play state
@@ -44,12 +50,15 @@ class SongTracker {
     std::optional<std::int64_t> EndFrame() const { return endFrame; }
     // The row played last; all zero before the first tick.
     const RowPosition& LastRow() const { return lastRow; }
+    // The last row played before the song's end: the row played last while it has not ended.
+    const RowPosition& RowBeforeEnd() const { return rowBeforeEnd; }
 
   private:
     static constexpr int MaxRows = 256; // the loader keeps no longer pattern
 
-    bool MarkPlayed(std::int32_t order, std::int32_t row);
+    bool MarkPlayed(std::int32_t order, std::int32_t row, std::int64_t rowFrame);
     void ForgetLoopedRows(const Song& song);
+    void ForgetPlayedRows();
 
     // The rows a pattern loop went back over, and the last loop's first and last row.
     struct LoopJump {
@@ -64,12 +73,16 @@ class SongTracker {
     std::int64_t frame = 0;
     std::optional<std::int64_t> endFrame;
     RowPosition lastRow;
+    RowPosition rowBeforeEnd;
+    std::int64_t* rowFrames = nullptr;
 };
 
 // The frames the song plays before it would repeat itself, at the current output rate; nullopt
 // when it plays at least limitFrames, or when its end is not found within a bounded number of
 // ticks (a tempo stored as 65535 makes ticks one frame long). Uses the engine without the mixer:
-// the Song's play state, the channels and the voices are left as the last tick set them.
-std::optional<std::int64_t> MeasureSong(Song* song, std::int64_t limitFrames);
+// the Song's play state, the channels and the voices are left as the last tick set them. With
+// rowFrames, notes there where each row is first played (see SongTracker::NoteRowFrames).
+std::optional<std::int64_t> MeasureSong(Song* song, std::int64_t limitFrames,
+                                        std::int64_t* rowFrames = nullptr);
 
 } // namespace kavrin

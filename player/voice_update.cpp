@@ -26,6 +26,8 @@ void StartVoice(MixerVoice& voice, Sample& sample) {
 // 255 x volume/64 x envelope/64 x fade-out/65536 x global/64 / 2: full scale gives 127. Every
 // factor is held to its range so that damaged data cannot overflow or wrap the volume bytes.
 std::int32_t VoiceVolume(const MusicChannel& channel, const Song& song) {
+    if (channel.tremorSilenced)
+        return 0;
     std::int64_t volume = std::clamp(channel.volume + channel.volumeOffset, 0, 64);
     std::int64_t envelope = std::clamp(channel.volEnvOutput, 0, 64);
     std::int64_t fadeout = std::clamp(channel.fadeoutVolume, 0, 65536);

@@ -86,7 +86,7 @@ TEST(TremorTest, IsAudibleForOnTicksThenSilentForOffTicks) {
     std::vector<int> offsets;
     for (int tick = 0; tick < 10; ++tick) {
         channel.volumeOffset = 0;
-        ApplyTremor(channel);
+        ApplyTremor(channel, SeedSong);
         offsets.push_back(channel.volumeOffset);
     }
     EXPECT_EQ(offsets, (std::vector<int>{0, 0, -40, -40, -40, 0, 0, -40, -40, -40}));

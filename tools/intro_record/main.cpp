@@ -8,6 +8,7 @@
 #include "y4m_writer.h"
 
 #include "intro/show_cycle.h"
+#include "platform/end_by_signal.h"
 #include "platform/headless.h"
 #include "shell/frame_pace.h"
 
@@ -185,5 +186,7 @@ int main(int argc, char** argv) {
     run.wavPath = recorder.SoundPath();
     KeepToThisCore();
     platform::RunWinMainHeadless(run);
-    return recorder.Finish();
+    int status = recorder.Finish();
+    platform::EndBySignal(StopSignal());
+    return status;
 }

@@ -30,7 +30,8 @@ const char* const RecordUsage =
     "  -h, --help   show this text\n"
     "\n"
     "On SIGINT, SIGTERM, SIGHUP or SIGQUIT the recording stops after the current frame and\n"
-    "leaves complete files. An output that cannot be written completely is removed.\n";
+    "leaves complete files; then the signal ends the program. An output that cannot be written\n"
+    "completely is removed.\n";
 
 namespace {
 
