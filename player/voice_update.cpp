@@ -11,7 +11,7 @@ namespace kavrin {
 
 namespace {
 
-void StartVoice(MixerVoice& voice, Sample& sample) {
+void StartVoice(MixerVoice& voice, Sample& sample, const Song& song) {
     std::uint64_t loopEnd = std::uint64_t{sample.loopStart} + sample.loopLength;
     voice.sample = &sample;
     if (voice.startOffset < 0 || static_cast<std::uint64_t>(voice.startOffset) >= loopEnd)
@@ -20,7 +20,13 @@ void StartVoice(MixerVoice& voice, Sample& sample) {
     voice.positionFraction = 0;
     voice.startOffset = 0;
     voice.direction = 1;
-    // The ramp state stays: a restarted note glides from the volume the voice had.
+    // In the seed profile the ramp state stays: a restarted note glides from the volume the voice
+    // had. ft2 fades every new start in from silence, so that it does not click.
+    if (PlaysFt2(song)) {
+        voice.currentLeftVolume = 0;
+        voice.currentRightVolume = 0;
+        voice.rampFramesLeft = 0;
+    }
 }
 
 // 255 x volume/64 x envelope/64 x fade-out/65536 x global/64 / 2: full scale gives 127. Every
@@ -88,7 +94,7 @@ void UpdateVoice(MusicChannel& channel, Sample& sample, const Song& song) {
     if (channel.period + channel.periodOffset == 0)
         flags &= ~FrequencyChanged;
     if (flags & StartSample)
-        StartVoice(voice, sample);
+        StartVoice(voice, sample, song);
     if (flags & VolumeChanged)
         RefreshVoiceVolume(channel, song);
     if (flags & PanningChanged) {
