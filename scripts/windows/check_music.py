@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks what a sound device played against a recording: check_music.py PLAYED.raw RECORDED.wav SECONDS
+"""Checks what a sound device played against a recording:
+    check_music.py PLAYED.raw RECORDED.wav SECONDS
 
 PLAYED is raw 16-bit stereo frames, RECORDED a WAV of the same format. A device without a clock
 of its own (ALSA's file device) is drained faster than real time, and Wine fills the gaps it
