@@ -27,8 +27,11 @@ def main():
         rate = recording.getframerate()
         wanted = int(seconds * rate)
         recorded = frames(recording.readframes(wanted))
-    with open(played_path, "rb") as played_file:
-        played = frames(played_file.read())
+    try:
+        with open(played_path, "rb") as played_file:
+            played = frames(played_file.read())
+    except FileNotFoundError:
+        sys.exit("music: nothing was played: the device never opened")
 
     matched = inserted = 0
     for i, frame in enumerate(played):
