@@ -17,3 +17,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # The C++ runtime goes into each program, so that a program runs from any folder with only the
 # system's DLLs beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# zlib too: -static does not stop CMake from naming its import library, and Windows has no zlib1.dll.
+set(ZLIB_USE_STATIC_LIBS ON)

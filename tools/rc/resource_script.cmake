@@ -2,14 +2,31 @@
 # generated source, which hands the resources to the stand-in, to the target itself (an
 # executable), so the linker never drops its registration.
 # A cross build whose own programs cannot run on the build machine (32-bit Windows on a 64-bit
-# Linux without a 32-bit Wine) runs a build machine's rc instead, named by INTRO_HOST_RC.
+# Linux without a 32-bit Wine) runs a build machine's rc instead: the one named by INTRO_HOST_RC,
+# or else one it builds from tools/rc/host.
 set(INTRO_HOST_RC "" CACHE FILEPATH "An rc that runs on the build machine, for cross builds")
+if(INTRO_HOST_RC)
+  set_property(GLOBAL PROPERTY rc_program ${INTRO_HOST_RC})
+elseif(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  include(ExternalProject)
+  set(host_rc ${CMAKE_CURRENT_BINARY_DIR}/host/rc/rc)
+  # Always asked to build, so that a change to rc's sources reaches it; a build with nothing to do
+  # leaves the program untouched, and the resources are not compiled again.
+  ExternalProject_Add(host_rc
+    SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/host
+    BINARY_DIR ${CMAKE_CURRENT_BINARY_DIR}/host
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target rc
+    BUILD_BYPRODUCTS ${host_rc}
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND "")
+  set_property(GLOBAL PROPERTY rc_program ${host_rc})
+else()
+  set_property(GLOBAL PROPERTY rc_program rc)
+endif()
+
 function(add_generated_resources target script platform)
-  if(INTRO_HOST_RC)
-    set(rc_program ${INTRO_HOST_RC})
-  else()
-    set(rc_program rc)
-  endif()
+  get_property(rc_program GLOBAL PROPERTY rc_program)
   get_filename_component(script_path ${script} ABSOLUTE)
   get_filename_component(script_name ${script} NAME_WE)
   set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_${script_name}_resources.cpp)
