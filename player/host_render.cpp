@@ -159,6 +159,11 @@ int kavrin_rendered_position(const kavrin_song* song, kavrin_position* position)
 }
 
 int kavrin_song_length(kavrin_song* song, int rate, double max_seconds, int64_t* frames) {
+    return kavrin_song_length_stoppable(song, rate, max_seconds, frames, nullptr, nullptr);
+}
+
+int kavrin_song_length_stoppable(kavrin_song* song, int rate, double max_seconds, int64_t* frames,
+                                 int (*stop)(void* context), void* context) {
     if (song == nullptr || frames == nullptr || rate < MinRate || rate > MaxRate ||
         !(max_seconds >= 0))
         return KAVRIN_BAD_ARGUMENT;
@@ -168,7 +173,8 @@ int kavrin_song_length(kavrin_song* song, int rate, double max_seconds, int64_t*
     std::int32_t rateBefore = outputRate;
     SetMixRate(rate);
     double limit = std::min(max_seconds * rate, 9.0e18);
-    std::optional<std::int64_t> length = MeasureSong(song->song, std::llround(limit));
+    std::optional<std::int64_t> length =
+        MeasureSong(song->song, std::llround(limit), {stop, context});
     RestoreMixRate(rateBefore);
     ReleasePlayer(song);
     if (!length)

@@ -111,6 +111,11 @@ const char* kavrin_sample_name(const kavrin_song* song, int instrument, int samp
    *frames; KAVRIN_UNKNOWN_LENGTH when that is more than max_seconds or the end cannot be found
    with bounded work. Call it when no song plays: it uses the player (KAVRIN_BUSY otherwise). */
 int kavrin_song_length(kavrin_song* song, int rate, double max_seconds, int64_t* frames);
+/* kavrin_song_length that gives up with KAVRIN_UNKNOWN_LENGTH once stop(context) returns
+   nonzero: it is asked every few milliseconds of the search, so that a host ends it at once on
+   a signal or a user's request. stop may be null. */
+int kavrin_song_length_stoppable(kavrin_song* song, int rate, double max_seconds, int64_t* frames,
+                                 int (*stop)(void* context), void* context);
 
 /* Rendering into your own buffer. */
 
