@@ -29,6 +29,7 @@
 namespace {
 
 using namespace xmplay;
+using outputs::OutputFile;
 
 // The longest a song is followed to find its end: a day.
 constexpr double MaxSearchSeconds = 86400;
@@ -44,11 +45,14 @@ std::optional<std::int64_t> TimeLimit(const Options& options) {
     return std::llround(*options.seconds * options.rate);
 }
 
-// The frames before the song would repeat itself, when they can be found.
+// The frames before the song would repeat itself, when they can be found. A caught signal ends
+// the search at once.
 std::optional<std::int64_t> SongLength(kavrin_song* song, const Options& options,
                                        double maxSeconds) {
     std::int64_t frames = 0;
-    if (kavrin_song_length(song, options.rate, maxSeconds, &frames) != KAVRIN_OK)
+    auto interrupted = [](void*) { return Interrupted() ? 1 : 0; };
+    if (kavrin_song_length_stoppable(song, options.rate, maxSeconds, &frames, interrupted,
+                                     nullptr) != KAVRIN_OK)
         return std::nullopt;
     return frames;
 }
@@ -261,6 +265,8 @@ LiveResult Play(const Options& options, const std::string& modulePath, KeyboardI
         return {*status};
     SongPointer& song = std::get<LoadedModule>(loaded).song;
     std::optional<std::int64_t> stopFrame = StopFrame(song.get(), options);
+    if (Interrupted())
+        return {InterruptedStatus()}; // during the search for the song's end
     if (!stopFrame && !options.loop && options.startOrder == 0)
         std::fputs("xmplay: the song's end is unknown: it plays until stopped\n", stderr);
     SongSummary summary = Summarize(song.get(), modulePath, options, stopFrame);
