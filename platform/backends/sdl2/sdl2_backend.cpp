@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <system_error>
 
 namespace {
 
@@ -214,8 +215,12 @@ void OpenWindow(HWND window, const char* title, int width, int height) {
                                           (screen->fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (screen->window == nullptr)
         return;
-    screen->presenter = std::make_unique<platform::PresentThread>(Show);
-    screen->presenter->Run(MakeRenderer);
+    try {
+        screen->presenter = std::make_unique<platform::PresentThread>(Show);
+        screen->presenter->Run(MakeRenderer);
+    } catch (const std::system_error&) {
+        // No thread to show frames on: as when no renderer can be made.
+    }
     if (screen->renderer == nullptr) {
         screen->presenter.reset();
         SDL_DestroyWindow(screen->window);
