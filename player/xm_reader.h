@@ -14,6 +14,7 @@ struct XmReader {
     std::int64_t fileSize;
     std::int64_t position = 0;
     ModuleNames* names = nullptr; // where the loader notes the names, when it is asked to
+    bool damaged = false;         // set where the file holds what cannot be played
 };
 
 std::uint8_t ReadU8(XmReader& reader);

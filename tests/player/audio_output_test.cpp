@@ -132,6 +132,8 @@ TEST_F(AudioOutputTest, NullSongsFailAndLeaveThePlayerAlone) {
     EXPECT_EQ(currentSong, song.get());
     EXPECT_NE(fillThread, nullptr);
     EXPECT_EQ(stopRequested, 0);
+    // Before the song is freed: its fill thread still reads it.
+    SongStop(song.get());
 }
 
 TEST_F(AudioOutputTest, SongPlayRendersTheWholeBufferWithTheFirstTickAtTheFirstFrame) {

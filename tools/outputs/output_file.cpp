@@ -93,6 +93,16 @@ bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
 #endif
 }
 
+// Whether path names a descriptor the program was handed (/dev/stdout, /dev/fd/3): the file
+// behind it was opened for this output by whoever gave it.
+bool NamesADescriptor(const std::string& path) {
+    for (const char* prefix : {"/dev/fd/", "/proc/self/fd/", "/dev/stdout", "/dev/stderr"}) {
+        if (path.rfind(prefix, 0) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::variant<OutputFile, std::string>
@@ -105,8 +115,9 @@ OutputFile::Prepare(const std::string& finalPath, const std::string& inputPath, 
         status = fs::file_status(fs::file_type::not_found);
     else if (!inputPath.empty() && fs::equivalent(finalPath, inputPath, error))
         return "refusing to write " + finalPath + ": it is the module being read";
-    if (fs::exists(status) && !fs::is_regular_file(status))
-        return OutputFile(finalPath, finalPath, force); // a device or a pipe: written as it is
+    // A device, a pipe or a descriptor handed over: written as it is.
+    if (fs::exists(status) && (!fs::is_regular_file(status) || NamesADescriptor(finalPath)))
+        return OutputFile(finalPath, finalPath, force);
     if (fs::exists(fs::symlink_status(finalPath, error)) && !force)
         return finalPath + " already exists (--force writes over it)";
     RemoveStaleTemporaries(finalPath);
