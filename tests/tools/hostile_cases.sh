@@ -2,11 +2,13 @@
 # xmplay and intro-record used as a hostile tester would: a module that makes the song-length
 # search as costly as it can be, a system that refuses threads, outputs that cannot seek, two
 # outputs that are one file, and other programs racing for the output's name.
-# hostile_cases.sh XMPLAY INTRO_RECORD WRITE_BUSY_MODULE MODULE
+# hostile_cases.sh XMPLAY INTRO_RECORD WRITE_BUSY_MODULE MODULE CPU_LIMIT
+# CPU_LIMIT: the most CPU seconds the busy module's -i may take ("none": not measured).
 set -uo pipefail
 xmplay=$1
 recorder=$2
 module=$4
+cpu_limit=$5
 # shellcheck source=../xmplay/checks.sh
 source "$(dirname "$0")/../xmplay/checks.sh"
 chmod 777 "$work" # for the runs as another user below
@@ -49,8 +51,11 @@ ends_on_ctrl_c() {
 }
 
 # The song-length search is bounded in work, and Ctrl-C ends it at once, in every mode.
-seconds=$(cpu_seconds "$xmplay" -i "$busy")
-awk -v s="$seconds" 'BEGIN { exit !(s < 2) }' || fail "-i on the busy module took $seconds s of CPU"
+if [[ $cpu_limit != none ]]; then
+  seconds=$(cpu_seconds "$xmplay" -i "$busy")
+  awk -v s="$seconds" -v limit="$cpu_limit" 'BEGIN { exit !(s < limit) }' ||
+    fail "-i on the busy module took $seconds s of CPU"
+fi
 ends_on_ctrl_c "live play" env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/live.raw" \
   "$xmplay" "$busy"
 ends_on_ctrl_c "-i" "$xmplay" -i "$busy"

@@ -355,9 +355,15 @@ TEST_F(IntroRecordTest, HelpDescribesTheOptionsAndSucceeds) {
     Result result = Record("--help");
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_THAT(result.out, StartsWith("Usage: intro-record"));
-    for (const char* option : {"--frames", "--png", "--every", "--from", "--y4m"})
+    for (const char* option :
+         {"--frames", "--png", "--every", "--from", "--y4m", "--force", "--version"})
         EXPECT_THAT(result.out, HasSubstr(option));
     EXPECT_EQ(result.err, "");
+
+    Result version = Record("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_THAT(version.out, ::testing::MatchesRegex("intro-record [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+    EXPECT_EQ(Record("--version >/dev/full").exitCode, 1);
 }
 
 } // namespace

@@ -15,8 +15,8 @@ class OutputFile {
 
     // Checks finalPath against the input file (none when empty) and what already lies there.
     // Regular files are written through a temporary file; devices, pipes, StandardOutput and
-    // descriptors named as /dev/fd/N are written directly. Temporary files left beside finalPath by runs that have ended are
-    // removed. The error carries the system's reason.
+    // descriptors named as /dev/fd/N are written directly. Temporary files left beside finalPath
+    // by runs that have ended are removed. The error carries the system's reason.
     static std::variant<OutputFile, std::string> Prepare(const std::string& finalPath,
                                                          const std::string& inputPath, bool force);
 

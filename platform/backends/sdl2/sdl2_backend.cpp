@@ -218,8 +218,10 @@ void OpenWindow(HWND window, const char* title, int width, int height) {
     try {
         screen->presenter = std::make_unique<platform::PresentThread>(Show);
         screen->presenter->Run(MakeRenderer);
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& refusal) {
         // No thread to show frames on: as when no renderer can be made.
+        std::fprintf(stderr, "intro: no window: the system refused a thread: %s\n",
+                     refusal.code().message().c_str());
     }
     if (screen->renderer == nullptr) {
         screen->presenter.reset();
