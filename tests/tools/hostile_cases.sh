@@ -41,11 +41,11 @@ ends_on_ctrl_c() {
   pid=$!
   set +m
   sleep 0.2
-  start=$(date +%s%N)
+  start=${EPOCHREALTIME/./}
   kill -INT "$pid"
   wait "$pid"
   status=$?
-  waited=$((($(date +%s%N) - start) / 1000000))
+  waited=$(((${EPOCHREALTIME/./} - start) / 1000))
   ((waited <= 500)) || fail "$what: ended ${waited} ms after SIGINT"
   [[ $status == 130 ]] || fail "$what: exit status $status after SIGINT, not 130"
 }

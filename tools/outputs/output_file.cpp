@@ -40,6 +40,7 @@ std::string CreateTemporaryBeside(const fs::path& target) {
     return {};
 }
 
+#ifndef _WIN32
 // The process id in a temporary file's name for target, or 0 when it is no such name.
 long WriterOf(const std::string& name, const std::string& prefix) {
     if (name.rfind(prefix, 0) != 0 || !name.ends_with(".part"))
@@ -55,6 +56,7 @@ long WriterOf(const std::string& name, const std::string& prefix) {
     }
     return pid;
 }
+#endif
 
 // Removes the temporary files for target whose writer has ended (killed before it could clean
 // up). Windows keeps them: no process can be asked after there as here.
