@@ -124,7 +124,7 @@ void SetOutputFormat(std::int32_t rate) {
 
 void FillBlock() {
     bool silent = PrepareDeviceBlock(*currentSong);
-    NoteBlockPosition(*currentSong, SongFramesRendered(), silent, DeviceSongEnded());
+    BlockStart start = StartOfBlock(*currentSong, SongFramesRendered(), silent, DeviceSongEnded());
     std::size_t firstFrame = static_cast<std::size_t>(fillIndex) * blockFrames;
     if (silent) {
         std::fill_n(pcmBuffer + 2 * firstFrame, 2 * blockFrames, std::int16_t{0});
@@ -133,6 +133,7 @@ void FillBlock() {
                    blockFrames);
         CountSongBlock(blockFrames);
     }
+    NoteBlockWritten(start, fillIndex);
     fillIndex += 1;
     if (fillIndex == BlockCount())
         fillIndex = 0;

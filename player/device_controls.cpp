@@ -20,6 +20,10 @@ bool ended = false;
 
 void TrackedTick(Song* song) {
     tracker.Tick(song, songTick);
+    // Each pass of a looping song is followed from its start: looping turned off ends the song
+    // at the end of the pass in progress.
+    if (looping && tracker.EndFrame())
+        tracker.StartNextPass();
 }
 
 // The rows are followed again from the next tick: the song's end is where one of them repeats.
@@ -60,10 +64,7 @@ bool PrepareDeviceBlock(Song& song) {
     std::int32_t order = requestedOrder.exchange(-1);
     if (order >= 0 && order < OrderCount(song))
         JumpTo(song, order);
-    bool loop = deviceLooping;
-    if (looping && !loop)
-        FollowFromHere(song);
-    looping = loop;
+    looping = deviceLooping;
     ended = !looping && tracker.EndFrame() && *tracker.EndFrame() <= songFrames;
     return devicePaused || ended;
 }

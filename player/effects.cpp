@@ -2,8 +2,10 @@
 
 #include "engine.h"
 #include "envelope.h"
+#include "extended_effects.h"
 #include "modulators.h"
 #include "periods.h"
+#include "playback_profile.h"
 #include "song_position.h"
 
 #include <algorithm>
@@ -31,15 +33,21 @@ void SlideVolumeByMemory(MusicChannel& channel) {
     channel.updateFlags |= VolumeChanged;
 }
 
-void AimTonePortamento(MusicChannel& channel) {
+void AimTonePortamento(MusicChannel& channel, const Song& song) {
     channel.portaTarget = channel.notePeriod;
     channel.updateFlags &= ~StartSample;
+    ApplyGlissando(channel, song);
 }
 
-void SetSampleOffset(MusicChannel& channel, const Sample& sample, std::uint8_t parameter) {
-    Remember(channel.sampleOffset, parameter);
+// ft2 offsets only a note of the same cell.
+void SetSampleOffset(const Song& song, MusicChannel& channel, const NoteCell& cell,
+                     const Sample& sample) {
+    if (PlaysFt2(song) && !(cell.note >= 1 && cell.note <= KeymapNotes))
+        return;
+    Remember(channel.sampleOffset, cell.parameter);
     std::int64_t offset = std::int64_t{channel.sampleOffset} * 256;
-    if (offset >= std::int64_t{sample.loopStart} + sample.loopLength) {
+    std::int64_t end = std::int64_t{sample.loopStart} + sample.loopLength;
+    if (offset >= end) {
         channel.updateFlags &= ~StartSample;
         channel.updateFlags |= StopVoice;
         return;
@@ -79,10 +87,16 @@ void ExtraFinePortamento(MusicChannel& channel, std::uint8_t parameter) {
     }
 }
 
+// Which of the three notes a tick plays: ft2 counts the ticks left in the row.
+std::int32_t ArpeggioStep(const Song& song) {
+    std::int32_t step = PlaysFt2(song) ? (song.speed - song.tick) % 3 : song.tick % 3;
+    return step < 0 ? step + 3 : step;
+}
+
 void Arpeggio(const Song& song, MusicChannel& channel, const Sample& sample,
               std::uint8_t parameter) {
     const std::int32_t semitones[3] = {0, parameter >> 4, parameter & 0x0f};
-    std::int32_t n = semitones[song.tick % 3];
+    std::int32_t n = semitones[ArpeggioStep(song)];
     if (UsesLinearFrequencies(song))
         channel.periodOffset = 64 * n;
     else
@@ -118,8 +132,22 @@ std::int32_t RetrigVolume(std::uint8_t action, std::int32_t volume) {
     }
 }
 
+// The seed profile retriggers on the row's ticks that are multiples of the interval; ft2 counts
+// the ticks since the last retrigger or note, across rows.
+bool RetrigDue(const Song& song, MusicChannel& channel) {
+    if (channel.retrigInterval == 0)
+        return false;
+    if (!PlaysFt2(song))
+        return song.tick % channel.retrigInterval == 0;
+    channel.retrigCounter += 1;
+    if (channel.retrigCounter < channel.retrigInterval)
+        return false;
+    channel.retrigCounter = 0;
+    return true;
+}
+
 void MultiRetrig(const Song& song, MusicChannel& channel) {
-    if (channel.retrigInterval == 0 || song.tick % channel.retrigInterval != 0)
+    if (!RetrigDue(song, channel))
         return;
     // Action 0 restarts the sample without touching the volume.
     if (channel.retrigAction != 0) {
@@ -127,6 +155,40 @@ void MultiRetrig(const Song& song, MusicChannel& channel) {
         channel.updateFlags |= VolumeChanged;
     }
     channel.updateFlags |= StartSample;
+}
+
+void RememberRetrig(const Song& song, MusicChannel& channel, std::uint8_t x, std::uint8_t y) {
+    if (PlaysFt2(song)) {
+        Remember(channel.retrigAction, x);
+        Remember(channel.retrigInterval, y);
+    } else if (x != 0 || y != 0) {
+        channel.retrigAction = x;
+        channel.retrigInterval = y;
+    }
+}
+
+// ft2 keeps a global volume slide's memory per channel.
+std::uint8_t& GlobalSlideMemory(Song& song, MusicChannel& channel) {
+    return PlaysFt2(song) ? channel.globalSlide : song.globalVolumeSlide;
+}
+
+// L moves the volume envelope; ft2 also moves the panning envelope when the volume envelope's
+// sustain is on (and not when the panning envelope's is).
+void MoveEnvelopes(const Song& song, MusicChannel& channel, const Instrument& instrument,
+                   std::uint8_t tick) {
+    EnvelopeShape volume = VolumeEnvelope(song, instrument);
+    if (!(volume.type & EnvelopeOn))
+        return;
+    SetEnvelopePosition(volume, VolumeEnvelopeState(channel), tick);
+    if (PlaysFt2(song) && (volume.type & EnvelopeSustain))
+        SetEnvelopePosition(PanningEnvelope(song, instrument), PanningEnvelopeState(channel), tick);
+}
+
+void SetSpeedOrTempo(Song& song, std::uint8_t parameter) {
+    if (parameter >= 32)
+        SetTempo(&song, parameter);
+    else if (parameter != 0 || !PlaysFt2(song)) // ft2 ignores F00
+        song.speed = parameter;
 }
 
 } // namespace
@@ -145,31 +207,34 @@ void ApplyRowEffect(Song& song, MusicChannel& channel, const NoteCell& cell,
         break;
     case EffectTonePortamento:
         Remember(channel.portaSpeed, parameter);
-        AimTonePortamento(channel);
+        AimTonePortamento(channel, song);
         break;
     case EffectVibrato:
         Remember(channel.vibSpeed, x);
         Remember(channel.vibDepth, y);
-        ApplyVibrato(channel);
+        ApplyVibrato(channel, song);
         break;
     case EffectTonePortamentoVolumeSlide:
-        AimTonePortamento(channel);
+        AimTonePortamento(channel, song);
         Remember(channel.volumeSlide, parameter);
         break;
     case EffectVibratoVolumeSlide:
         Remember(channel.volumeSlide, parameter);
-        ApplyVibrato(channel);
+        ApplyVibrato(channel, song);
         break;
     case EffectTremolo:
         Remember(channel.tremSpeed, x);
         Remember(channel.tremDepth, y);
+        // ft2 holds the tremolo where it is on the row's first tick, as vibrato does.
+        if (PlaysFt2(song))
+            ApplyTremolo(channel, song);
         break;
     case EffectSetPanning:
         channel.panning = parameter;
         channel.updateFlags |= PanningChanged;
         break;
     case EffectSampleOffset:
-        SetSampleOffset(channel, sample, parameter);
+        SetSampleOffset(song, channel, cell, sample);
         break;
     case EffectVolumeSlide:
         Remember(channel.volumeSlide, parameter);
@@ -185,21 +250,17 @@ void ApplyRowEffect(Song& song, MusicChannel& channel, const NoteCell& cell,
         PatternBreak(song, parameter, positionJumped);
         break;
     case EffectSetSpeed:
-        if (parameter < 32)
-            song.speed = parameter;
-        else
-            SetTempo(&song, parameter);
+        SetSpeedOrTempo(song, parameter);
         break;
     case EffectSetGlobalVolume:
         song.globalVolume = std::min<std::int32_t>(parameter, 64);
         channel.updateFlags |= VolumeChanged;
         break;
     case EffectGlobalVolumeSlide:
-        Remember(song.globalVolumeSlide, parameter);
+        Remember(GlobalSlideMemory(song, channel), parameter);
         break;
     case EffectEnvelopePosition:
-        if (instrument.volumeType & EnvelopeOn)
-            SetEnvelopePosition(channel, instrument, parameter);
+        MoveEnvelopes(song, channel, instrument, parameter);
         break;
     case EffectPanningSlide:
         if (parameter != 0) {
@@ -208,20 +269,26 @@ void ApplyRowEffect(Song& song, MusicChannel& channel, const NoteCell& cell,
         }
         break;
     case EffectMultiRetrig:
-        if (parameter != 0) {
-            channel.retrigAction = x;
-            channel.retrigInterval = y;
-        }
+        RememberRetrig(song, channel, x, y);
+        // ft2 counts the row's first tick too.
+        if (PlaysFt2(song))
+            MultiRetrig(song, channel);
         break;
     case EffectTremor:
         if (parameter != 0) {
             channel.tremorOn = x + 1;
             channel.tremorOff = y + 1;
         }
-        ApplyTremor(channel);
+        // ft2 counts the tremor on the later ticks only.
+        if (!PlaysFt2(song))
+            ApplyTremor(channel, song);
         break;
     case EffectExtraFinePortamento:
         ExtraFinePortamento(channel, parameter);
+        break;
+    case EffectExtended:
+        if (PlaysFt2(song))
+            ApplyExtendedRowEffect(song, channel, parameter);
         break;
     default:
         break;
@@ -229,7 +296,7 @@ void ApplyRowEffect(Song& song, MusicChannel& channel, const NoteCell& cell,
 }
 
 void ApplyTickEffect(Song& song, MusicChannel& channel, const NoteCell& cell,
-                     const Sample& sample) {
+                     const Instrument& instrument, const Sample& sample) {
     switch (cell.effect) {
     case EffectArpeggio:
         if (cell.parameter != 0)
@@ -245,30 +312,40 @@ void ApplyTickEffect(Song& song, MusicChannel& channel, const NoteCell& cell,
         channel.updateFlags |= FrequencyChanged;
         break;
     case EffectTonePortamento:
-        TonePortamento(channel);
+        TonePortamento(channel, song);
         break;
     case EffectVibrato:
-        ApplyVibrato(channel);
+        ApplyVibrato(channel, song);
         AdvanceVibrato(channel);
         break;
     case EffectTonePortamentoVolumeSlide:
-        TonePortamento(channel);
+        TonePortamento(channel, song);
         SlideVolumeByMemory(channel);
         break;
     case EffectVibratoVolumeSlide:
-        ApplyVibrato(channel);
+        ApplyVibrato(channel, song);
         AdvanceVibrato(channel);
         SlideVolumeByMemory(channel);
         break;
     case EffectTremolo:
-        ApplyTremolo(channel);
+        ApplyTremolo(channel, song);
+        AdvanceTremolo(channel);
         break;
     case EffectVolumeSlide:
         SlideVolumeByMemory(channel);
         break;
     case EffectGlobalVolumeSlide:
         // No flag: voices take the new level at their next volume update.
-        song.globalVolume = SlideByNibbles(song.globalVolume, song.globalVolumeSlide, 64);
+        song.globalVolume = SlideByNibbles(song.globalVolume, GlobalSlideMemory(song, channel), 64);
+        break;
+    case EffectKeyOff:
+        // ft2's Kxx lets go of the key at tick xx (K00 on tick 0, with the cell).
+        if (PlaysFt2(song) && song.tick == cell.parameter)
+            ReleaseKey(song, channel, instrument);
+        break;
+    case EffectExtended:
+        if (PlaysFt2(song))
+            ApplyExtendedTickEffect(song, channel, cell.parameter);
         break;
     case EffectPanningSlide:
         channel.panning = SlideByNibbles(channel.panning, channel.panningSlide, 255);
@@ -278,7 +355,7 @@ void ApplyTickEffect(Song& song, MusicChannel& channel, const NoteCell& cell,
         MultiRetrig(song, channel);
         break;
     case EffectTremor:
-        ApplyTremor(channel);
+        ApplyTremor(channel, song);
         break;
     default:
         break;

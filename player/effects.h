@@ -18,6 +18,7 @@ void ApplyRowEffect(Song& song, MusicChannel& channel, const NoteCell& cell,
                     const Instrument& instrument, const Sample& sample, bool& positionJumped);
 
 // Action of the cell's effect on the row's later ticks.
-void ApplyTickEffect(Song& song, MusicChannel& channel, const NoteCell& cell, const Sample& sample);
+void ApplyTickEffect(Song& song, MusicChannel& channel, const NoteCell& cell,
+                     const Instrument& instrument, const Sample& sample);
 
 } // namespace kavrin

@@ -1,5 +1,7 @@
 #include "envelope.h"
 
+#include "playback_profile.h"
+
 #include <algorithm>
 
 namespace kavrin {
@@ -60,15 +62,30 @@ bool ReachPoint(MusicChannel& channel, const EnvelopeShape& envelope, const Enve
 
 } // namespace
 
-EnvelopeShape VolumeEnvelope(const Instrument& instrument) {
-    return {instrument.volumeEnvelope,  instrument.volumePointCount, instrument.volumeSustainPoint,
-            instrument.volumeLoopStart, instrument.volumeLoopEnd,    instrument.volumeType};
+// ft2 keeps an envelope of one point on: it holds that point's value.
+std::uint8_t PlayedType(const Song& song, std::uint8_t type, std::uint8_t typeAsStored,
+                        std::uint8_t pointCount) {
+    return PlaysFt2(song) && pointCount == 1 ? typeAsStored : type;
 }
 
-EnvelopeShape PanningEnvelope(const Instrument& instrument) {
-    return {instrument.panningEnvelope,     instrument.panningPointCount,
-            instrument.panningSustainPoint, instrument.panningLoopStart,
-            instrument.panningLoopEnd,      instrument.panningType};
+EnvelopeShape VolumeEnvelope(const Song& song, const Instrument& instrument) {
+    return {instrument.volumeEnvelope,
+            instrument.volumePointCount,
+            instrument.volumeSustainPoint,
+            instrument.volumeLoopStart,
+            instrument.volumeLoopEnd,
+            PlayedType(song, instrument.volumeType, instrument.volumeTypeAsStored,
+                       instrument.volumePointCount)};
+}
+
+EnvelopeShape PanningEnvelope(const Song& song, const Instrument& instrument) {
+    return {instrument.panningEnvelope,
+            instrument.panningPointCount,
+            instrument.panningSustainPoint,
+            instrument.panningLoopStart,
+            instrument.panningLoopEnd,
+            PlayedType(song, instrument.panningType, instrument.panningTypeAsStored,
+                       instrument.panningPointCount)};
 }
 
 EnvelopeState VolumeEnvelopeState(MusicChannel& channel) {
@@ -97,8 +114,16 @@ void StepEnvelope(MusicChannel& channel, const EnvelopeShape& envelope, const En
     channel.updateFlags |= flag;
 }
 
-void SetEnvelopePosition(MusicChannel& channel, const Instrument& instrument, std::int32_t tick) {
-    EnvelopeShape envelope = VolumeEnvelope(instrument);
+void ReleaseKey(const Song& song, MusicChannel& channel, const Instrument& instrument) {
+    channel.keyOff = 1;
+    if (PlaysFt2(song) && !(VolumeEnvelope(song, instrument).type & EnvelopeOn)) {
+        channel.volume = 0;
+        channel.updateFlags |= VolumeChanged;
+    }
+}
+
+void SetEnvelopePosition(const EnvelopeShape& envelope, const EnvelopeState& state,
+                         std::int32_t tick) {
     std::int32_t count = PointCount(envelope);
     if (count == 0)
         return;
@@ -106,19 +131,19 @@ void SetEnvelopePosition(MusicChannel& channel, const Instrument& instrument, st
     while (j + 1 < count && tick > PointPosition(envelope, j + 1))
         j += 1;
     if (j + 1 >= count) {
-        channel.volEnvPoint = count - 1;
-        channel.volEnvOutput = PointValue(envelope, count - 1);
-        channel.volEnvDone = 1;
+        state.point = count - 1;
+        state.output = PointValue(envelope, count - 1);
+        state.done = 1;
         return;
     }
-    channel.volEnvDone = 0;
-    channel.volEnvTick = tick;
-    channel.volEnvStep = SegmentStep(envelope, j);
+    state.done = 0;
+    state.tick = tick;
+    state.step = SegmentStep(envelope, j);
     // A target before the first point starts at the first point's value.
     std::int32_t into = std::max(0, tick - PointPosition(envelope, j));
-    channel.volEnvValue = PointValue(envelope, j) * 65536 + into * channel.volEnvStep;
-    channel.volEnvOutput = channel.volEnvValue >> 16;
-    channel.volEnvPoint = j + 1;
+    state.value = PointValue(envelope, j) * 65536 + into * state.step;
+    state.output = state.value >> 16;
+    state.point = j + 1;
 }
 
 } // namespace kavrin

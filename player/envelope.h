@@ -1,4 +1,5 @@
-// Volume and panning envelopes: one step per tick, and the jump of effect L.
+// Volume and panning envelopes: one step per tick, the jump of effect L, and the key-off that
+// releases them.
 #pragma once
 
 #include "music_channel.h"
@@ -28,8 +29,9 @@ struct EnvelopeState {
     std::uint8_t& done;
 };
 
-EnvelopeShape VolumeEnvelope(const Instrument& instrument);
-EnvelopeShape PanningEnvelope(const Instrument& instrument);
+// An instrument's envelopes as the Song's profile plays them.
+EnvelopeShape VolumeEnvelope(const Song& song, const Instrument& instrument);
+EnvelopeShape PanningEnvelope(const Song& song, const Instrument& instrument);
 EnvelopeState VolumeEnvelopeState(MusicChannel& channel);
 EnvelopeState PanningEnvelopeState(MusicChannel& channel);
 
@@ -37,7 +39,13 @@ EnvelopeState PanningEnvelopeState(MusicChannel& channel);
 void StepEnvelope(MusicChannel& channel, const EnvelopeShape& envelope, const EnvelopeState& state,
                   std::uint8_t flag);
 
-// Moves the volume envelope to tick (effect L).
-void SetEnvelopePosition(MusicChannel& channel, const Instrument& instrument, std::int32_t tick);
+// Lets go of the key: sustained envelopes go on and the fade-out starts. In ft2 a channel whose
+// instrument has no volume envelope falls silent by its volume, which a later volume command can
+// raise again.
+void ReleaseKey(const Song& song, MusicChannel& channel, const Instrument& instrument);
+
+// Moves an envelope to tick (effect L).
+void SetEnvelopePosition(const EnvelopeShape& envelope, const EnvelopeState& state,
+                         std::int32_t tick);
 
 } // namespace kavrin

@@ -1,6 +1,7 @@
 // The host API's loading, module facts and release.
 #include "format/xm_layout.h"
 #include "host_song.h"
+#include "live_songs.h"
 #include "module_file.h"
 #include "player/kavrin_player.h"
 #include "player/player.h"
@@ -48,6 +49,10 @@ void* OpenServed(const char*) {
     return file;
 }
 
+// The text of a number macro, as a string literal.
+#define STRINGIZE(value) #value
+#define TEXT_OF(value) STRINGIZE(value)
+
 bool InstrumentExists(const kavrin_song* song, int instrument) {
     return song != nullptr && instrument >= 0 && instrument < song->song->instrumentCount;
 }
@@ -76,6 +81,8 @@ const char* kavrin_result_text(int result) {
         return "invalid argument";
     case KAVRIN_UNKNOWN_LENGTH:
         return "the song's end was not found";
+    case KAVRIN_BAD_RATE:
+        return "the rate is outside " TEXT_OF(KAVRIN_MIN_RATE) ".." TEXT_OF(KAVRIN_MAX_RATE) " Hz";
     default:
         return "unknown result";
     }
@@ -100,6 +107,9 @@ kavrin_song* kavrin_load_memory(const void* data, size_t size, int* result) {
     if (loaded->song == nullptr)
         return Refuse(loaded, result,
                       failure == ParseFailure::OutOfMemory ? KAVRIN_OUT_OF_MEMORY : KAVRIN_DAMAGED);
+    loaded->song->profile = KAVRIN_PROFILE_FT2;
+    DescribeDamage(loaded->names, loaded->loadWarning, sizeof loaded->loadWarning);
+    NoteLiveSong(loaded);
     SetResult(result, KAVRIN_OK);
     return loaded;
 }
@@ -139,7 +149,7 @@ kavrin_song* kavrin_load_file(const char* path, int* result) {
 }
 
 void kavrin_free(kavrin_song* song) {
-    if (song == nullptr)
+    if (song == nullptr || !TakeLiveSong(song))
         return;
     kavrin_stop(song);
     Release(song);
@@ -159,6 +169,10 @@ int kavrin_format_version(const kavrin_song* song) {
 
 int64_t kavrin_missing_sample_bytes(const kavrin_song* song) {
     return song != nullptr ? song->names.missingSampleBytes : 0;
+}
+
+const char* kavrin_load_warning(const kavrin_song* song) {
+    return song != nullptr ? song->loadWarning : "";
 }
 
 int kavrin_channel_count(const kavrin_song* song) {

@@ -15,15 +15,18 @@ using namespace kavrin;
 
 namespace {
 
-constexpr int MinRate = 8000;
-constexpr int MaxRate = 192000;
 constexpr float PcmFullScale = 32768.0f;
+static_assert(KAVRIN_ROW_SLOTS == MaxOrders * 256, "a row's slot is order * 256 + row");
 
 // The song that holds the player; the tick callback has no room for it.
 kavrin_song* rendering = nullptr;
 
 void TrackedTick(Song* song) {
     rendering->tracker.Tick(song);
+}
+
+bool RateAllowed(int rate) {
+    return rate >= KAVRIN_MIN_RATE && rate <= KAVRIN_MAX_RATE;
 }
 
 bool Started(const kavrin_song* song) {
@@ -52,9 +55,10 @@ void RenderBlock(kavrin_song* song) {
 }
 
 // Hands the host up to frameCount frames through store(frames handed so far, first frame of the
-// block, count); the count handed.
-template <typename Store> long Render(kavrin_song* song, long frameCount, Store store) {
-    if (!Started(song) || frameCount < 0)
+// block, count); the count handed, or -1 for nowhere to put them.
+template <typename Frame, typename Store>
+long Render(kavrin_song* song, Frame* frames, long frameCount, Store store) {
+    if (!Started(song) || frames == nullptr || frameCount < 0)
         return -1;
     long written = 0;
     while (written < frameCount) {
@@ -78,8 +82,10 @@ template <typename Store> long Render(kavrin_song* song, long frameCount, Store 
 extern "C" {
 
 int kavrin_start(kavrin_song* song, int rate) {
-    if (song == nullptr || rate < MinRate || rate > MaxRate)
+    if (song == nullptr)
         return KAVRIN_BAD_ARGUMENT;
+    if (!RateAllowed(rate))
+        return KAVRIN_BAD_RATE;
     bool restart = PlayerHeldBy(song);
     if (!ClaimPlayer(song))
         return KAVRIN_BUSY;
@@ -109,17 +115,31 @@ void kavrin_stop(kavrin_song* song) {
 }
 
 long kavrin_render_int16(kavrin_song* song, int16_t* frames, long frame_count) {
-    return Render(song, frame_count, [&](long at, std::int32_t first, std::int32_t count) {
+    return Render(song, frames, frame_count, [&](long at, std::int32_t first, std::int32_t count) {
         std::copy_n(song->pcm + 2 * first, 2 * count, frames + 2 * at);
     });
 }
 
 long kavrin_render_float(kavrin_song* song, float* frames, long frame_count) {
-    return Render(song, frame_count, [&](long at, std::int32_t first, std::int32_t count) {
+    return Render(song, frames, frame_count, [&](long at, std::int32_t first, std::int32_t count) {
         const float* mix = song->mix + 2 * first;
         std::transform(mix, mix + 2 * count, frames + 2 * at,
                        [](float value) { return value / PcmFullScale; });
     });
+}
+
+static_assert(int{KAVRIN_PROFILE_SEED} == int{ProfileSeed} &&
+              int{KAVRIN_PROFILE_FT2} == int{ProfileFt2});
+
+int kavrin_set_profile(kavrin_song* song, int profile) {
+    if (song == nullptr || (profile != KAVRIN_PROFILE_SEED && profile != KAVRIN_PROFILE_FT2))
+        return KAVRIN_BAD_ARGUMENT;
+    song->song->profile = static_cast<std::uint8_t>(profile);
+    return KAVRIN_OK;
+}
+
+int kavrin_profile(const kavrin_song* song) {
+    return song != nullptr ? int{song->song->profile} : int{KAVRIN_PROFILE_FT2};
 }
 
 void kavrin_set_looping(kavrin_song* song, int loop) {
@@ -148,7 +168,8 @@ int kavrin_seek_order(kavrin_song* song, int order) {
 int kavrin_rendered_position(const kavrin_song* song, kavrin_position* position) {
     if (!Started(song) || position == nullptr)
         return KAVRIN_BAD_ARGUMENT;
-    const RowPosition& row = song->tracker.LastRow();
+    // The block that holds the end goes on past it, with rows the host does not get.
+    const RowPosition& row = song->ended ? song->tracker.RowBeforeEnd() : song->tracker.LastRow();
     *position = {.order = row.order,
                  .pattern = row.pattern,
                  .row = row.row,
@@ -159,22 +180,30 @@ int kavrin_rendered_position(const kavrin_song* song, kavrin_position* position)
 }
 
 int kavrin_song_length(kavrin_song* song, int rate, double max_seconds, int64_t* frames) {
-    return kavrin_song_length_stoppable(song, rate, max_seconds, frames, nullptr, nullptr);
+    return kavrin_song_rows(song, rate, max_seconds, frames, nullptr);
 }
 
-int kavrin_song_length_stoppable(kavrin_song* song, int rate, double max_seconds, int64_t* frames,
-                                 int (*stop)(void* context), void* context) {
-    if (song == nullptr || frames == nullptr || rate < MinRate || rate > MaxRate ||
-        !(max_seconds >= 0))
+int kavrin_song_rows(kavrin_song* song, int rate, double max_seconds, int64_t* frames,
+                     int64_t* rows) {
+    return kavrin_song_rows_stoppable(song, rate, max_seconds, frames, rows, nullptr, nullptr);
+}
+
+int kavrin_song_rows_stoppable(kavrin_song* song, int rate, double max_seconds, int64_t* frames,
+                               int64_t* rows, int (*stop)(void* context), void* context) {
+    if (song == nullptr || frames == nullptr || !(max_seconds >= 0))
         return KAVRIN_BAD_ARGUMENT;
+    if (!RateAllowed(rate))
+        return KAVRIN_BAD_RATE;
     // Measuring plays the song through the engine: not while it, or another, plays.
     if (PlayerHeldBy(song) || !ClaimPlayer(song))
         return KAVRIN_BUSY;
+    if (rows != nullptr)
+        std::fill_n(rows, KAVRIN_ROW_SLOTS, int64_t{-1});
     std::int32_t rateBefore = outputRate;
     SetMixRate(rate);
     double limit = std::min(max_seconds * rate, 9.0e18);
     std::optional<std::int64_t> length =
-        MeasureSong(song->song, std::llround(limit), {stop, context});
+        MeasureSong(song->song, std::llround(limit), rows, {stop, context});
     RestoreMixRate(rateBefore);
     ReleasePlayer(song);
     if (!length)

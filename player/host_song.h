@@ -26,6 +26,8 @@ struct kavrin_song {
     std::int32_t blockLength; // frames of the last block the host gets: fewer at the song's end
     float* mix;               // one block of stereo frames
     std::int16_t* pcm;        // one block of stereo frames
+    char loadWarning[128];    // what is wrong with the file, "" when nothing
+    kavrin_song* nextLive;    // the songs not yet freed (live_songs.cpp)
 };
 
 namespace kavrin {

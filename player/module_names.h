@@ -26,6 +26,8 @@ struct ModuleNames {
     std::uint16_t formatVersion; // 0x0104: 1.04
     // The sample bytes the headers promise and the file does not hold: they play as silence.
     std::int64_t missingSampleBytes;
+    // Where the file ends before its headers say it should: kind None when it is whole.
+    FilePart cutInside;
     // One entry for each instrument the Song has: room for all 128 would be 50 KB, most of a
     // small module's memory.
     std::unique_ptr<InstrumentNames[]> instruments;
@@ -33,5 +35,8 @@ struct ModuleNames {
 
 // Reads length bytes at offset into name and returns to where the reader was.
 void ReadNameAt(XmReader& reader, std::int64_t offset, int length, char* name);
+
+// What is wrong with the file, in one line for people; "" when nothing is.
+void DescribeDamage(const ModuleNames& names, char* text, std::size_t size);
 
 } // namespace kavrin

@@ -1,5 +1,7 @@
 #include "music_channel.h"
 
+#include "playback_profile.h"
+
 #include <algorithm>
 
 namespace kavrin {
@@ -8,7 +10,7 @@ MusicChannel channels[MaxChannels];
 
 Instrument EmptyInstrument;
 
-void ResetInstrumentState(MusicChannel& channel, const Sample& sample) {
+void ResetInstrumentState(MusicChannel& channel, const Sample& sample, const Song& song) {
     // Damaged sample headers may carry volumes above 64 or panning outside 0..255.
     channel.volume = std::min<std::int32_t>(sample.volume, 64);
     channel.panning = std::clamp<std::int32_t>(sample.panning, 0, 255);
@@ -26,8 +28,11 @@ void ResetInstrumentState(MusicChannel& channel, const Sample& sample) {
     channel.fadeoutVolume = 65536;
     channel.autoVibratoPosition = 0;
     channel.autoVibratoSweep = 0;
-    channel.vibPosition = 0;
-    channel.tremPosition = 0;
+    // ft2 restarts the vibrato and tremolo on a note instead (StartNote).
+    if (!PlaysFt2(song)) {
+        channel.vibPosition = 0;
+        channel.tremPosition = 0;
+    }
     channel.tremorCounter = 0;
     channel.updateFlags |= VolumeChanged | PanningChanged;
 }

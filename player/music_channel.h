@@ -66,6 +66,19 @@ struct MusicChannel {
     std::uint8_t tremorCounter;
     std::uint8_t tremorOn;
     std::uint8_t tremorOff;
+    // Only the ft2 profile uses what follows.
+    std::uint8_t finePortaUp;    // memory of E1
+    std::uint8_t finePortaDown;  // memory of E2
+    std::uint8_t fineVolumeUp;   // memory of EA
+    std::uint8_t fineVolumeDown; // memory of EB
+    std::uint8_t globalSlide;    // memory of H, one per channel
+    std::uint8_t vibWaveform;    // E4: 0 sine, 1 ramp, 2 and 3 square; +4 keeps the phase on a note
+    std::uint8_t tremWaveform;   // E7, likewise
+    std::uint8_t glissando;      // E3: tone portamento moves by semitones
+    std::uint8_t loopRow;        // E60: where the pattern loop starts
+    std::uint8_t loopCount;      // E6x: loops still to play
+    std::uint8_t retrigCounter;  // R: ticks since the last retrigger, across rows
+    std::uint8_t tremorSilenced; // T: silent until the tremor sounds or another cell comes
 };
 
 constexpr int MaxChannels = 32;
@@ -76,7 +89,8 @@ extern MusicChannel channels[MaxChannels];
 extern Instrument EmptyInstrument;
 
 // Starts a note's modulators from the sample: volume, panning, envelopes at their first point,
-// full fade-out level, vibrato, tremolo, auto-vibrato and tremor phases at 0.
-void ResetInstrumentState(MusicChannel& channel, const Sample& sample);
+// full fade-out level, auto-vibrato and tremor phases at 0, and in the seed profile the vibrato
+// and tremolo phases.
+void ResetInstrumentState(MusicChannel& channel, const Sample& sample, const Song& song);
 
 } // namespace kavrin

@@ -1,5 +1,7 @@
 #include "periods.h"
 
+#include "playback_profile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -35,9 +37,10 @@ std::int32_t NotePeriod(const Song& song, std::int32_t realNote, std::int32_t fi
 std::int32_t PeriodFrequency(const Song& song, std::int32_t period, std::int32_t periodOffset) {
     if (UsesLinearFrequencies(song))
         return LimitFrequency(8363.0 * std::pow(2.0, (4608 - period + periodOffset) / 768.0));
-    // 14317056, not 8363 x 1712: C-4 plays at 8362 Hz in this table.
+    // The seed profile divides 14317056, not 8363 x 1712: C-4 plays at 8362 Hz in its table.
+    std::int32_t clock = PlaysFt2(song) ? 8363 * 1712 : 14317056;
     std::int32_t divisor = period + periodOffset;
-    return LimitFrequency(divisor == 0 ? MaxFrequency : 14317056 / divisor);
+    return LimitFrequency(divisor == 0 ? MaxFrequency : clock / divisor);
 }
 
 std::int32_t LimitPeriod(std::int64_t period) {

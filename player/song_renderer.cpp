@@ -19,6 +19,8 @@ void SongResetPlayState(Song* song) {
     song->row = 0;
     song->orderPosition = 0;
     song->samplesToNextTick = 0;
+    song->rowRepeats = 0;
+    song->repeatingRow = 0;
     SetTempo(song, song->defaultBpm);
     std::int32_t count = std::min<std::int32_t>(song->channelCount, MaxChannels);
     for (std::int32_t i = 0; i < count; ++i) {

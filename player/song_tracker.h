@@ -5,13 +5,15 @@
 // position 0, row 0; a row is known by its (order position, row) pair. The first time a tick 0
 // would process a pair that was processed before - because the order table ran out and went on
 // at the restart position, or because a B or D effect jumped back - the song has ended, at the
-// first frame of that tick.
+// first frame of that tick. A pattern loop's rows, played again by the loop, and a row that a
+// pattern delay plays again, are not repeats.
 #pragma once
 
 #include "engine.h"
 #include "player/song.h"
 
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -30,6 +32,12 @@ class SongTracker {
   public:
     // Forgets every row played: the next tick is the first one followed, and starts at frame.
     void Restart(std::int64_t startFrame);
+    // From now on notes the first frame of each row played into frames[order * 256 + row], which
+    // holds MaxOrders * 256 entries.
+    void NoteRowFrames(std::int64_t* frames) { rowFrames = frames; }
+    // Forgets every row played but the last one, and the end: a song that plays on past its end
+    // is followed again from the row it went back to.
+    void StartNextPass();
 
     // Plays one tick with tick (SongTick, or the host's own) and notes what it played. The first
     // call must come at the frame given to Restart (0 at first), right after the Song's play state
@@ -42,16 +50,31 @@ class SongTracker {
     std::optional<std::int64_t> EndFrame() const { return endFrame; }
     // The row played last; all zero before the first tick.
     const RowPosition& LastRow() const { return lastRow; }
+    // The last row played before the song's end: the row played last while it has not ended.
+    const RowPosition& RowBeforeEnd() const { return rowBeforeEnd; }
 
   private:
     static constexpr int MaxRows = 256; // the loader keeps no longer pattern
 
-    bool MarkPlayed(std::int32_t order, std::int32_t row);
+    bool MarkPlayed(std::int32_t order, std::int32_t row, std::int64_t rowFrame);
+    void ForgetLoopedRows(const Song& song);
+    void ForgetPlayedRows();
+
+    // The rows a pattern loop went back over, and the last loop's first and last row.
+    struct LoopJump {
+        std::size_t from = 0;
+        std::size_t to = 0;
+        bool operator==(const LoopJump&) const = default;
+    };
 
     std::bitset<MaxOrders * MaxRows> played;
+    std::bitset<MaxOrders * MaxRows> replayed;
+    LoopJump lastLoop;
     std::int64_t frame = 0;
     std::optional<std::int64_t> endFrame;
     RowPosition lastRow;
+    RowPosition rowBeforeEnd;
+    std::int64_t* rowFrames = nullptr;
 };
 
 // Asked now and then while a song is measured; true gives the search up.
@@ -64,7 +87,9 @@ struct SearchStop {
 // when it plays at least limitFrames, when its end is not found within a bounded amount of work
 // (a tempo stored as 65535 makes ticks one frame long), or when stop asks to give up. Uses the
 // engine without the mixer: the Song's play state, the channels and the voices are left as the
-// last tick set them.
-std::optional<std::int64_t> MeasureSong(Song* song, std::int64_t limitFrames, SearchStop stop = {});
+// last tick set them. With rowFrames, notes there where each row is first played (see
+// SongTracker::NoteRowFrames).
+std::optional<std::int64_t> MeasureSong(Song* song, std::int64_t limitFrames,
+                                        std::int64_t* rowFrames = nullptr, SearchStop stop = {});
 
 } // namespace kavrin

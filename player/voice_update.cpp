@@ -2,6 +2,7 @@
 
 #include "output_settings.h"
 #include "periods.h"
+#include "playback_profile.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,6 +26,8 @@ void StartVoice(MixerVoice& voice, Sample& sample) {
 // 255 x volume/64 x envelope/64 x fade-out/65536 x global/64 / 2: full scale gives 127. Every
 // factor is held to its range so that damaged data cannot overflow or wrap the volume bytes.
 std::int32_t VoiceVolume(const MusicChannel& channel, const Song& song) {
+    if (channel.tremorSilenced)
+        return 0;
     std::int64_t volume = std::clamp(channel.volume + channel.volumeOffset, 0, 64);
     std::int64_t envelope = std::clamp(channel.volEnvOutput, 0, 64);
     std::int64_t fadeout = std::clamp(channel.fadeoutVolume, 0, 65536);
@@ -33,10 +36,19 @@ std::int32_t VoiceVolume(const MusicChannel& channel, const Song& song) {
 }
 
 // The panning envelope moves the panning by up to 4 per unit near the centre and not at all at
-// the sides.
-std::int32_t VoicePanning(const MusicChannel& channel) {
-    std::int32_t reach = (128 - std::abs(channel.panning - 128)) / 32;
-    return std::clamp(channel.panning + reach * (channel.panEnvOutput - 32), 0, 255);
+// the sides; the seed profile truncates that reach to a whole number first.
+std::int32_t EnvelopedPanning(const MusicChannel& channel, const Song& song) {
+    std::int32_t room = 128 - std::abs(channel.panning - 128);
+    std::int32_t swing = channel.panEnvOutput - 32;
+    std::int32_t moved = PlaysFt2(song) ? swing * room / 32 : room / 32 * swing;
+    return std::clamp(channel.panning + moved, 0, 255);
+}
+
+// The mixer puts finalPanning's weight on the left. The seed profile hands it the panning as it
+// is, so 255 plays left; in the XM format 0 is left, so ft2 hands it the mirror image.
+std::int32_t VoicePanning(const MusicChannel& channel, const Song& song) {
+    std::int32_t panning = EnvelopedPanning(channel, song);
+    return PlaysFt2(song) ? 255 - panning : panning;
 }
 
 void SetStep(MixerVoice& voice, std::int32_t frequency) {
@@ -64,6 +76,11 @@ void SplitVolume(MixerVoice& voice) {
         static_cast<std::uint8_t>((255 - voice.finalPanning) * voice.finalVolume / 255);
 }
 
+void RefreshVoiceVolume(MusicChannel& channel, const Song& song) {
+    channel.voice->finalVolume = VoiceVolume(channel, song);
+    SplitVolume(*channel.voice);
+}
+
 void UpdateVoice(MusicChannel& channel, Sample& sample, const Song& song) {
     MixerVoice& voice = *channel.voice;
     std::uint8_t flags = channel.updateFlags;
@@ -72,12 +89,10 @@ void UpdateVoice(MusicChannel& channel, Sample& sample, const Song& song) {
         flags &= ~FrequencyChanged;
     if (flags & StartSample)
         StartVoice(voice, sample);
-    if (flags & VolumeChanged) {
-        voice.finalVolume = VoiceVolume(channel, song);
-        SplitVolume(voice);
-    }
+    if (flags & VolumeChanged)
+        RefreshVoiceVolume(channel, song);
     if (flags & PanningChanged) {
-        voice.finalPanning = VoicePanning(channel);
+        voice.finalPanning = VoicePanning(channel, song);
         SplitVolume(voice);
     }
     if (flags & FrequencyChanged)

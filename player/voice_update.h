@@ -9,6 +9,9 @@ namespace kavrin {
 // Applies the channel's updateFlags to its voice: start, volume, panning, step, stop.
 void UpdateVoice(MusicChannel& channel, Sample& sample, const Song& song);
 
+// Works out the voice's volume from the channel's volume, envelope, fade-out and the global volume.
+void RefreshVoiceVolume(MusicChannel& channel, const Song& song);
+
 // Sets the voice's left and right volume targets from its final volume and panning.
 void SplitVolume(MixerVoice& voice);
 

@@ -1,6 +1,7 @@
 #include "volume_column.h"
 
 #include "modulators.h"
+#include "playback_profile.h"
 
 #include <algorithm>
 
@@ -18,13 +19,17 @@ void SlideVolume(MusicChannel& channel, std::int32_t change) {
     channel.updateFlags |= VolumeChanged;
 }
 
-void SlidePanning(MusicChannel& channel, std::int32_t change) {
-    channel.panning = std::clamp(channel.panning + change, -PanningSlideLimit, PanningSlideLimit);
+// ft2 keeps the panning within 0..255.
+void SlidePanning(MusicChannel& channel, std::int32_t change, const Song& song) {
+    std::int32_t panning = channel.panning + change;
+    channel.panning = PlaysFt2(song) ? std::clamp(panning, 0, 255)
+                                     : std::clamp(panning, -PanningSlideLimit, PanningSlideLimit);
     channel.updateFlags |= PanningChanged;
 }
 
-// The slides 6y, 7y, Dy and Ey act alike on every tick of the row. Returns 1 for a slide.
-bool SlideByVolumeColumn(MusicChannel& channel, std::uint8_t volumeColumn) {
+// The slides 6y, 7y, Dy and Ey: on every tick of the row in the seed profile, on the later ticks
+// only in ft2. Returns 1 for a slide.
+bool SlideByVolumeColumn(MusicChannel& channel, std::uint8_t volumeColumn, const Song& song) {
     std::int32_t y = volumeColumn & 0x0f;
     switch (volumeColumn >> 4) {
     case 0x6:
@@ -34,26 +39,33 @@ bool SlideByVolumeColumn(MusicChannel& channel, std::uint8_t volumeColumn) {
         SlideVolume(channel, y);
         return true;
     case 0xD:
-        SlidePanning(channel, -y);
+        SlidePanning(channel, -y, song);
         return true;
     case 0xE:
-        SlidePanning(channel, y);
+        SlidePanning(channel, y, song);
         return true;
     default:
         return false;
     }
 }
 
+bool IsSlide(std::uint8_t volumeColumn) {
+    std::uint8_t command = volumeColumn >> 4;
+    return command == 0x6 || command == 0x7 || command == 0xD || command == 0xE;
+}
+
 } // namespace
 
-void ApplyVolumeColumn(MusicChannel& channel, std::uint8_t volumeColumn) {
+void ApplyVolumeColumn(MusicChannel& channel, std::uint8_t volumeColumn, const Song& song) {
     std::int32_t y = volumeColumn & 0x0f;
     if (volumeColumn >= 0x10 && volumeColumn <= 0x50) {
         channel.volume = volumeColumn - 0x10;
         channel.updateFlags |= VolumeChanged;
         return;
     }
-    if (SlideByVolumeColumn(channel, volumeColumn))
+    if (PlaysFt2(song) && IsSlide(volumeColumn))
+        return;
+    if (SlideByVolumeColumn(channel, volumeColumn, song))
         return;
     switch (volumeColumn >> 4) {
     case 0x8: // fine slides: this tick only
@@ -66,8 +78,11 @@ void ApplyVolumeColumn(MusicChannel& channel, std::uint8_t volumeColumn) {
         channel.vibSpeed = static_cast<std::uint8_t>(y);
         break;
     case 0xB:
-        // Only the depth: the vibrato itself starts on the next tick.
+        // The seed profile only takes the depth: its vibrato starts on the next tick. ft2 holds the
+        // vibrato where it is, as effect 4 does on its first tick.
         channel.vibDepth = static_cast<std::uint8_t>(y);
+        if (PlaysFt2(song))
+            ApplyVibrato(channel, song);
         break;
     case 0xC:
         channel.panning = y * 16;
@@ -84,17 +99,17 @@ void ApplyVolumeColumn(MusicChannel& channel, std::uint8_t volumeColumn) {
     }
 }
 
-void ApplyVolumeColumnTick(MusicChannel& channel, std::uint8_t volumeColumn) {
-    if (SlideByVolumeColumn(channel, volumeColumn))
+void ApplyVolumeColumnTick(MusicChannel& channel, std::uint8_t volumeColumn, const Song& song) {
+    if (SlideByVolumeColumn(channel, volumeColumn, song))
         return;
     switch (volumeColumn >> 4) {
     case 0xB:
         channel.vibDepth = static_cast<std::uint8_t>(volumeColumn & 0x0f);
-        ApplyVibrato(channel);
+        ApplyVibrato(channel, song);
         AdvanceVibrato(channel);
         break;
     case 0xF:
-        TonePortamento(channel);
+        TonePortamento(channel, song);
         break;
     default:
         break;

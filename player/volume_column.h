@@ -2,15 +2,16 @@
 #pragma once
 
 #include "music_channel.h"
+#include "player/song.h"
 
 #include <cstdint>
 
 namespace kavrin {
 
 // Tick-0 action of the volume column byte.
-void ApplyVolumeColumn(MusicChannel& channel, std::uint8_t volumeColumn);
+void ApplyVolumeColumn(MusicChannel& channel, std::uint8_t volumeColumn, const Song& song);
 
 // Action of the volume column byte on the row's later ticks.
-void ApplyVolumeColumnTick(MusicChannel& channel, std::uint8_t volumeColumn);
+void ApplyVolumeColumnTick(MusicChannel& channel, std::uint8_t volumeColumn, const Song& song);
 
 } // namespace kavrin

@@ -25,9 +25,11 @@ void ReadEnvelope(XmReader& reader, EnvelopePoint* points) {
 
 // Damaged envelopes are made safe to step through: at most 12 points, values within 0..64,
 // positions that never go back in time, and a sustain or loop whose point does not exist is off.
-// Pinned by XmLimits.EnvelopesStayInsideTheirPoints.
+// Pinned by XmLimits.EnvelopesStayInsideTheirPoints. An envelope of fewer than two points is then
+// switched off; typeAsStored keeps its bits from before.
 void MendEnvelope(EnvelopePoint* points, std::uint8_t& pointCount, std::uint8_t& sustainPoint,
-                  std::uint8_t& loopStart, std::uint8_t& loopEnd, std::uint8_t& type) {
+                  std::uint8_t& loopStart, std::uint8_t& loopEnd, std::uint8_t& type,
+                  std::uint8_t& typeAsStored) {
     pointCount = std::min<std::uint8_t>(pointCount, MaxEnvelopePoints);
     for (int i = 0; i < MaxEnvelopePoints; ++i) {
         points[i].value = std::min(points[i].value, MaxEnvelopeValue);
@@ -42,6 +44,7 @@ void MendEnvelope(EnvelopePoint* points, std::uint8_t& pointCount, std::uint8_t&
         loopStart = loopEnd = 0;
         type &= ~EnvelopeLoop;
     }
+    typeAsStored = type;
     if (pointCount < 2)
         type = 0;
 }
@@ -69,10 +72,11 @@ void ReadInstrumentHeader(XmReader& reader, Instrument* instrument) {
     instrument->fadeout = static_cast<std::uint16_t>(ReadU16(reader) * 2);
     MendEnvelope(instrument->volumeEnvelope, instrument->volumePointCount,
                  instrument->volumeSustainPoint, instrument->volumeLoopStart,
-                 instrument->volumeLoopEnd, instrument->volumeType);
+                 instrument->volumeLoopEnd, instrument->volumeType, instrument->volumeTypeAsStored);
     MendEnvelope(instrument->panningEnvelope, instrument->panningPointCount,
                  instrument->panningSustainPoint, instrument->panningLoopStart,
-                 instrument->panningLoopEnd, instrument->panningType);
+                 instrument->panningLoopEnd, instrument->panningType,
+                 instrument->panningTypeAsStored);
 }
 
 } // namespace

@@ -120,8 +120,10 @@ void UnpackCells(XmReader& reader, const PatternHeader& header, Pattern* pattern
     for (int row = 0; row < header.rows; ++row) {
         for (int channel = 0; channel < storedChannels; ++channel) {
             // Pinned by TruncatedModule.EveryPrefixLoadsOrFailsCleanly.
-            if (BytesLeft(reader) == 0)
+            if (BytesLeft(reader) == 0) {
+                NoteCut(reader);
                 return;
+            }
             NoteCell cell = ReadCell(reader);
             // Pinned by XmLimits.ChannelsBeyond32AreReadAndDropped.
             if (pattern && row < header.keptRows && channel < channelCount)
@@ -159,6 +161,7 @@ std::uint8_t ReadPatterns(XmReader& reader, Song* song, const StoredCounts& stor
         return 0;
     song->patternCount = patternCount;
     for (int i = 0; i < stored.patterns; ++i) {
+        reader.part = {FilePart::Pattern, i};
         Pattern* kept = i < keptCount ? &song->patterns[i] : nullptr;
         PatternHeader header = ReadPatternHeader(reader);
         if (kept && !AllocateCells(song, kept, header.keptRows))
@@ -187,6 +190,7 @@ std::uint8_t ReadInstruments(XmReader& reader, Song* song, const StoredCounts& s
     }
     song->instrumentCount = static_cast<std::uint16_t>(count);
     for (int i = 0; i < count; ++i) {
+        reader.part = {FilePart::Instrument, i};
         if (!ReadInstrument(reader, song, i))
             return 0;
     }
@@ -200,6 +204,7 @@ std::uint8_t ReadInstruments(XmReader& reader, Song* song, const StoredCounts& s
 // Pinned by LoaderMemory.HostileHeadersTakeMemoryInProportionToTheFile.
 std::size_t ExpectedSongBytes(XmReader reader, const Song& song, const StoredCounts& stored) {
     constexpr std::size_t Rounding = alignof(std::max_align_t);
+    reader.names = nullptr; // the loading that follows notes what is missing
     int keptCount = KeptPatternCount(stored);
     int patternCount = std::max(keptCount, song.referencedPatternCount);
     std::size_t bytes =

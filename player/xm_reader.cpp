@@ -1,6 +1,7 @@
 #include "xm_reader.h"
 
 #include "format/little_endian.h"
+#include "module_names.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,6 +10,8 @@ namespace kavrin {
 
 void ReadBytes(XmReader& reader, void* destination, std::int64_t count) {
     std::int64_t available = std::min(count, BytesLeft(reader));
+    if (available < count)
+        NoteCut(reader);
     if (available <= 0)
         return;
     std::memcpy(destination, reader.bytes + reader.position, static_cast<std::size_t>(available));
@@ -42,8 +45,15 @@ std::int64_t BytesLeft(XmReader& reader) {
 }
 
 void SeekTo(XmReader& reader, std::int64_t target) {
+    if (target > reader.fileSize)
+        NoteCut(reader);
     // Pinned by XmLimits.InstrumentHeaderSizes (a header that ends past the file).
     reader.position = std::clamp<std::int64_t>(target, 0, reader.fileSize);
+}
+
+void NoteCut(XmReader& reader) {
+    if (reader.names != nullptr && reader.names->cutInside.kind == FilePart::None)
+        reader.names->cutInside = reader.part;
 }
 
 } // namespace kavrin

@@ -9,12 +9,20 @@ namespace kavrin {
 
 struct ModuleNames;
 
+// A part of the file as the loader reads it, to say where a file cut short ends.
+struct FilePart {
+    enum Kind : std::uint8_t { None, Header, Pattern, Instrument, SampleData };
+    Kind kind = None;
+    std::int32_t index = 0; // the pattern's or the instrument's, from 0
+};
+
 struct XmReader {
     const std::uint8_t* bytes;
     std::int64_t fileSize;
     std::int64_t position = 0;
-    ModuleNames* names = nullptr; // where the loader notes the names, when it is asked to
-    bool damaged = false;         // set where the file holds what cannot be played
+    ModuleNames* names = nullptr;    // where the loader notes the names, when it is asked to
+    FilePart part{FilePart::Header}; // what the loader reads now
+    bool damaged = false;            // set where the file holds what cannot be played
 };
 
 std::uint8_t ReadU8(XmReader& reader);
@@ -28,5 +36,9 @@ std::int64_t BytesLeft(XmReader& reader);
 
 // Moves to target, kept inside the file.
 void SeekTo(XmReader& reader, std::int64_t target);
+
+// Notes in the names, when the loader keeps them, that the file ends inside the part being read,
+// unless it was found to end earlier. Reads and seeks past the end note it themselves.
+void NoteCut(XmReader& reader);
 
 } // namespace kavrin

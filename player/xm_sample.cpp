@@ -104,6 +104,9 @@ std::uint8_t ReadSampleData(XmReader& reader, Song* song, Sample* sample,
     std::int64_t dataStart = Position(reader);
     // A file cut short inside the data keeps the part that is there.
     std::int64_t bytesInFile = std::min<std::int64_t>(fileByteLength, BytesLeft(reader));
+    reader.part = {FilePart::SampleData, instrumentIndex};
+    if (bytesInFile < fileByteLength)
+        NoteCut(reader);
     if (reader.names != nullptr)
         reader.names->missingSampleBytes += fileByteLength - bytesInFile;
     std::uint32_t bytesPerValue = sample->bits / 8;

@@ -1,5 +1,6 @@
-// A host whose own globals have the names the player uses inside: it links against the player and
-// plays, through the device the player drives and through the host API.
+// A host whose own globals have the names the player uses inside, and that stands in for some
+// Win32 calls itself, as a ported game does: it links against the player and plays, through the
+// device the player drives and through the host API.
 #include <player/kavrin_player.h>
 #include <player/player.h>
 #ifdef WITH_SDL2_AUDIO
@@ -23,6 +24,25 @@ int waveOut = 7;
 
 int ReadU8(int value) {
     return value & 0xFF;
+}
+
+// The host's own Win32 stand-ins, with the names and types of the player's platform: they must
+// not clash with the player's, nor take their place inside the player.
+struct HWAVEOUT__;
+struct WAVEFORMATEX;
+int hostSleeps = 0;
+
+int CloseHandle(void*) {
+    return 1;
+}
+
+void Sleep(unsigned) {
+    ++hostSleeps;
+}
+
+unsigned waveOutOpen(HWAVEOUT__**, unsigned, const WAVEFORMATEX*, unsigned long, unsigned long,
+                     unsigned) {
+    return 1;
 }
 
 int main(int argc, char** argv) {
@@ -61,9 +81,16 @@ int main(int argc, char** argv) {
         peak = std::max(peak, value < 0 ? -value : +value);
     kavrin_free(rendered);
 
-    std::printf("device: %s at %.2f s; rendered %ld frames, peak %d; the host's own globals: %d %d "
-                "%d %d %d %d\n",
-                playing ? "played" : "silent", heard.seconds, count, peak, channels, voices[0],
-                mixing, outputRate, waveOut, ReadU8(0x1FF));
-    return playing && count == 48000 && peak > 0 ? 0 : 1;
+    // The player's fill thread slept meanwhile: in its own Sleep, never in this one.
+    Sleep(1);
+    bool ownWin32 = hostSleeps == 1 && CloseHandle(nullptr) == 1 &&
+                    waveOutOpen(nullptr, 0, nullptr, 0, 0, 0) == 1;
+    bool sameVersion = kavrin_version() == KAVRIN_VERSION;
+    std::printf(
+        "player %s (%s): device: %s at %.2f s; rendered %ld frames, peak %d; the host's own "
+        "globals: %d %d %d %d %d %d; its own Win32: Sleep called %d times\n",
+        KAVRIN_VERSION_STRING, sameVersion ? "as its headers" : "other",
+        playing ? "played" : "silent", heard.seconds, count, peak, channels, voices[0], mixing,
+        outputRate, waveOut, ReadU8(0x1FF), hostSleeps);
+    return playing && count == 48000 && peak > 0 && ownWin32 && sameVersion ? 0 : 1;
 }

@@ -10,6 +10,8 @@ using namespace kavrin;
 
 namespace {
 
+const Song SeedSong{};
+
 Instrument VolumeEnvelopeOf(std::initializer_list<EnvelopePoint> points,
                             std::uint8_t type = EnvelopeOn) {
     Instrument instrument{};
@@ -26,7 +28,7 @@ std::vector<int> Outputs(const Instrument& instrument, MusicChannel& channel, in
     std::vector<int> outputs;
     for (int i = 0; i < count; ++i) {
         channel.updateFlags = 0;
-        StepEnvelope(channel, VolumeEnvelope(instrument), VolumeEnvelopeState(channel),
+        StepEnvelope(channel, VolumeEnvelope(SeedSong, instrument), VolumeEnvelopeState(channel),
                      VolumeChanged);
         EXPECT_EQ(channel.updateFlags, VolumeChanged);
         outputs.push_back(channel.volEnvOutput);
@@ -104,7 +106,7 @@ TEST(StepEnvelopeTest, PanningEnvelopeSetsItsOwnStateAndFlag) {
     MusicChannel channel{};
     channel.volEnvOutput = 64;
     for (int i = 0; i < 3; ++i)
-        StepEnvelope(channel, PanningEnvelope(instrument), PanningEnvelopeState(channel),
+        StepEnvelope(channel, PanningEnvelope(SeedSong, instrument), PanningEnvelopeState(channel),
                      PanningChanged);
     EXPECT_EQ(channel.panEnvOutput, 0);
     EXPECT_EQ(channel.panEnvDone, 1);
@@ -120,7 +122,7 @@ TEST_P(SetEnvelopePositionTest, LandsInsideTheSegmentOfTheTarget) {
     Instrument instrument = VolumeEnvelopeOf({{0, 0}, {10, 64}, {20, 0}});
     MusicChannel channel{};
     channel.volEnvDone = 1;
-    SetEnvelopePosition(channel, instrument, target);
+    SetEnvelopePosition(VolumeEnvelope(SeedSong, instrument), VolumeEnvelopeState(channel), target);
     EXPECT_EQ(channel.volEnvPoint, point);
     EXPECT_EQ(channel.volEnvOutput, output);
     EXPECT_EQ(channel.volEnvDone, done);
@@ -139,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SetEnvelopePositionTest, ContinuesFromTheTargetOnTheNextStep) {
     Instrument instrument = VolumeEnvelopeOf({{0, 0}, {4, 64}, {8, 32}});
     MusicChannel channel{};
-    SetEnvelopePosition(channel, instrument, 2);
+    SetEnvelopePosition(VolumeEnvelope(SeedSong, instrument), VolumeEnvelopeState(channel), 2);
     // The tick is set to the target while the value already holds it: the next step repeats a
     // value.
     EXPECT_EQ(Outputs(instrument, channel, 4), (std::vector<int>{48, 64, 64, 56}));
@@ -149,7 +151,7 @@ TEST(SetEnvelopePositionTest, EnvelopeWithoutPointsIsLeftAlone) {
     Instrument instrument = VolumeEnvelopeOf({});
     MusicChannel channel{};
     channel.volEnvOutput = 64;
-    SetEnvelopePosition(channel, instrument, 3);
+    SetEnvelopePosition(VolumeEnvelope(SeedSong, instrument), VolumeEnvelopeState(channel), 3);
     EXPECT_EQ(channel.volEnvOutput, 64);
     EXPECT_EQ(channel.volEnvPoint, 0);
 }

@@ -191,6 +191,70 @@ TEST(HostApiLoad, CountsTheSampleBytesAFileCutShortLacks) {
     }
 }
 
+// A file cut short loads as far as it goes and says in which part it ends - the part that holds
+// the first byte missing; a whole file says nothing.
+TEST(HostApiLoad, SaysWhereAFileCutShortEnds) {
+    XmModule module{.channelCount = 2,
+                    .orders = {0, 1},
+                    .patterns = {XmPattern{.rows = 4}, XmPattern{.rows = 4}},
+                    .instruments = {{.name = "empty"},
+                                    {.samples = {{.data = std::vector<std::int16_t>(100)}}}}};
+    std::vector<std::uint8_t> bytes = WriteXm(module);
+    XmModule withoutInstruments = module;
+    withoutInstruments.instruments.clear();
+    XmModule headerOnly = withoutInstruments;
+    headerOnly.patterns.clear();
+    std::size_t patternsStart = WriteXm(headerOnly).size();
+    std::size_t instrumentsStart = WriteXm(withoutInstruments).size();
+    std::size_t secondPattern = patternsStart + (instrumentsStart - patternsStart) / 2;
+    std::size_t secondInstrument = instrumentsStart + xm::ShortInstrumentHeaderSize;
+    std::size_t sampleData = bytes.size() - 100;
+
+    auto expected = [&](std::size_t cut) -> std::string {
+        if (cut < patternsStart)
+            return "the file is cut short inside its header";
+        if (cut < secondPattern)
+            return "the file is cut short inside pattern 0";
+        if (cut < instrumentsStart)
+            return "the file is cut short inside pattern 1";
+        if (cut < secondInstrument)
+            return "the file is cut short inside instrument 1";
+        if (cut < sampleData)
+            return "the file is cut short inside instrument 2";
+        if (cut < bytes.size())
+            return "the file is cut short inside the sample data of instrument 2: " +
+                   std::to_string(bytes.size() - cut) + " bytes are missing and play as silence";
+        return "";
+    };
+    // From the first cut that keeps the channel count.
+    for (std::size_t cut = xm::ChannelCountOffset + 2; cut <= bytes.size(); ++cut) {
+        std::vector<std::uint8_t> prefix(bytes.begin(), bytes.begin() + cut);
+        int result = -1;
+        HostSong song(kavrin_load_memory(prefix.data(), prefix.size(), &result));
+        ASSERT_EQ(result, KAVRIN_OK) << "cut at " << cut;
+        EXPECT_EQ(kavrin_load_warning(song.get()), expected(cut)) << "cut at " << cut;
+    }
+}
+
+// Mistakes a host can make are refused, not undefined: a rate out of range (with the range
+// said), nowhere to render into, and freeing a song twice.
+TEST(HostApiLoad, RefusesAHostsMistakesCleanly) {
+    HostSong song = LoadCorpus("bleep.xm");
+    for (int rate : {KAVRIN_MIN_RATE - 1, KAVRIN_MAX_RATE + 1, 0})
+        EXPECT_EQ(kavrin_start(song.get(), rate), KAVRIN_BAD_RATE) << rate;
+    std::int64_t length = 0;
+    EXPECT_EQ(kavrin_song_length(song.get(), 7999, 60, &length), KAVRIN_BAD_RATE);
+    EXPECT_STREQ(kavrin_result_text(KAVRIN_BAD_RATE), "the rate is outside 8000..192000 Hz");
+
+    ASSERT_EQ(kavrin_start(song.get(), KAVRIN_MIN_RATE), KAVRIN_OK);
+    EXPECT_EQ(kavrin_render_int16(song.get(), nullptr, 100), -1);
+    EXPECT_EQ(kavrin_render_float(song.get(), nullptr, 100), -1);
+
+    kavrin_song* freed = song.release();
+    kavrin_free(freed);
+    kavrin_free(freed);
+}
+
 TEST(HostApiRender, OddSizedChunksGiveTheBitsOfOneLargeRender) {
     constexpr long Frames = 3 * Rate;
     HostSong song = Started("mph.xm");
@@ -222,6 +286,57 @@ TEST(HostApiRender, StopsAtTheSongsEndUnlessLooping) {
     std::vector<std::int16_t> looped = RenderInt16(song.get(), 3 * Rate);
     ASSERT_EQ(looped.size(), 2u * 3 * Rate);
     EXPECT_TRUE(std::equal(ended.begin(), ended.end(), looped.begin()));
+}
+
+// The block that holds the song's end goes on past it into the row that would repeat: the
+// position is still the last row played.
+TEST(HostApiRender, AtTheSongsEndThePositionIsTheLastRowPlayed) {
+    XmModule module{.channelCount = 1,
+                    .defaultSpeed = 1,
+                    .orders = {0, 1},
+                    .patterns = {XmPattern{.rows = 4}, XmPattern{.rows = 3}}};
+    std::vector<std::uint8_t> bytes = WriteXm(module);
+    HostSong song(kavrin_load_memory(bytes.data(), bytes.size(), nullptr));
+    ASSERT_NE(song, nullptr);
+    ASSERT_EQ(kavrin_start(song.get(), Rate), KAVRIN_OK);
+    long played = static_cast<long>(RenderInt16(song.get(), Rate).size() / 2);
+    ASSERT_LT(played, Rate) << "the song ended";
+    kavrin_position position{};
+    ASSERT_EQ(kavrin_rendered_position(song.get(), &position), KAVRIN_OK);
+    EXPECT_EQ(position.order, 1);
+    EXPECT_EQ(position.row, 2);
+    EXPECT_DOUBLE_EQ(position.seconds, static_cast<double>(played) / Rate);
+}
+
+// Each row's place in the song is where rendering from the start reaches it.
+TEST(HostApiRender, MapsWhereEachRowLiesInTheSong) {
+    HostSong song = LoadCorpus("mph.xm");
+    std::vector<std::int64_t> rows(KAVRIN_ROW_SLOTS);
+    std::int64_t length = 0;
+    std::int64_t rowsLength = 0;
+    ASSERT_EQ(kavrin_song_length(song.get(), Rate, 600, &length), KAVRIN_OK);
+    ASSERT_EQ(kavrin_song_rows(song.get(), Rate, 600, &rowsLength, rows.data()), KAVRIN_OK);
+    EXPECT_EQ(rowsLength, length);
+    EXPECT_EQ(rows[0], 0);
+    // Rendered 20 ms a block, the row a block starts in began at most a row (well under a
+    // second) before it.
+    ASSERT_EQ(kavrin_start(song.get(), Rate), KAVRIN_OK);
+    constexpr long Block = 884;
+    for (long start = Block; start < length - Block; start += Block) {
+        RenderInt16(song.get(), Block);
+        kavrin_position at{};
+        kavrin_rendered_position(song.get(), &at);
+        std::int64_t rowStart = rows[static_cast<std::size_t>(at.order * 256 + at.row)];
+        ASSERT_GE(rowStart, start - Rate) << "order " << at.order << " row " << at.row;
+        ASSERT_LE(rowStart, start + Block) << "order " << at.order << " row " << at.row;
+    }
+    kavrin_stop(song.get());
+    // Rows the song does not reach have no place.
+    std::vector<std::int64_t> bleepRows(KAVRIN_ROW_SLOTS);
+    HostSong bleep = LoadCorpus("bleep.xm");
+    ASSERT_EQ(kavrin_song_rows(bleep.get(), Rate, 60, &length, bleepRows.data()), KAVRIN_OK);
+    EXPECT_EQ(bleepRows[0], 0);
+    EXPECT_EQ(bleepRows[KAVRIN_ROW_SLOTS - 1], -1);
 }
 
 TEST(HostApiRender, SeeksTheSongsEndWithBoundedWork) {
@@ -427,6 +542,25 @@ TEST_F(AudiblePositionTest, WithoutLoopingTheDeviceFallsSilentAtTheSongsEnd) {
     ASSERT_EQ(kavrin_jump_order(0), KAVRIN_OK);
     Sleep(1000);
     EXPECT_EQ(kavrin_audible_end(), 0);
+    SongFree(song);
+}
+
+// Looping turned off in the second pass ends the song at the end of that pass.
+TEST_F(AudiblePositionTest, LoopingTurnedOffEndsThePassInProgress) {
+    std::vector<std::uint8_t> bleep = ReadFile(std::string(CORPUS_DIR) + "/bleep.xm");
+    ServeModuleFromMemory(bleep.data(), bleep.size());
+    kavrin_set_buffer_length(100);
+    ASSERT_EQ(SoundInit(Rate, 0), 1);
+    Song* song = SongLoad("bleep.xm", nullptr);
+    ASSERT_EQ(SongPlay(song), 1);
+    Sleep(3000); // 0.6 s into the second pass
+    kavrin_set_device_looping(0);
+    Sleep(3000);
+    EXPECT_EQ(kavrin_audible_end(), 1);
+    kavrin_position position{};
+    kavrin_audible_position(&position);
+    EXPECT_GE(position.seconds, 2.0 * BleepFrames / Rate);
+    EXPECT_LT(position.seconds, 2.0 * BleepFrames / Rate + 0.021);
     SongFree(song);
 }
 

@@ -10,6 +10,8 @@ using namespace kavrin;
 
 namespace {
 
+const Song SeedSong{};
+
 TEST(VibratoSineTest, HoldsTheTruncatedHalfSineJustBelowPiOver64) {
     for (int k = 0; k < 32; ++k)
         EXPECT_EQ(VibratoSine[k], static_cast<int>(256 * std::fabs(std::sin(2 * k * 0.049087375))))
@@ -25,7 +27,7 @@ TEST_P(VibratoTest, OffsetIsAMultipleOfFourSignedByTheHalfOfTheCycle) {
     MusicChannel channel{};
     channel.vibPosition = static_cast<std::int8_t>(position);
     channel.vibDepth = static_cast<std::uint8_t>(depth);
-    ApplyVibrato(channel);
+    ApplyVibrato(channel, SeedSong);
     EXPECT_EQ(channel.periodOffset, expected);
     EXPECT_EQ(channel.updateFlags, FrequencyChanged);
 }
@@ -55,7 +57,8 @@ TEST_P(TremoloTest, OffsetKeepsTheVolumeInRange) {
     channel.volume = volume;
     channel.tremPosition = static_cast<std::int8_t>(position);
     channel.tremDepth = static_cast<std::uint8_t>(depth);
-    ApplyTremolo(channel);
+    ApplyTremolo(channel, SeedSong);
+    AdvanceTremolo(channel);
     EXPECT_EQ(channel.volumeOffset, expected);
     EXPECT_EQ(channel.updateFlags, VolumeChanged);
 }
@@ -70,7 +73,8 @@ TEST(TremoloTest, AdvancesItsPhaseAndWraps) {
     MusicChannel channel{};
     channel.tremPosition = 28;
     channel.tremSpeed = 8;
-    ApplyTremolo(channel);
+    ApplyTremolo(channel, SeedSong);
+    AdvanceTremolo(channel);
     EXPECT_EQ(channel.tremPosition, -28);
 }
 
@@ -82,7 +86,7 @@ TEST(TremorTest, IsAudibleForOnTicksThenSilentForOffTicks) {
     std::vector<int> offsets;
     for (int tick = 0; tick < 10; ++tick) {
         channel.volumeOffset = 0;
-        ApplyTremor(channel);
+        ApplyTremor(channel, SeedSong);
         offsets.push_back(channel.volumeOffset);
     }
     EXPECT_EQ(offsets, (std::vector<int>{0, 0, -40, -40, -40, 0, 0, -40, -40, -40}));
@@ -96,7 +100,7 @@ TEST(TonePortamentoTest, EndsExactlyOnTheTargetFromEitherSide) {
         channel.portaSpeed = 4; // 16 units per tick
         std::vector<int> periods;
         for (int tick = 0; tick < 3; ++tick) {
-            TonePortamento(channel);
+            TonePortamento(channel, SeedSong);
             periods.push_back(channel.period);
             EXPECT_EQ(channel.updateFlags, FrequencyChanged);
         }
@@ -119,7 +123,7 @@ TEST_P(AutoVibratoWaveTest, AddsTheWaveformTimesDepthOver64) {
     MusicChannel channel{};
     channel.autoVibratoPosition = position;
     channel.periodOffset = 1000;
-    ApplyAutoVibrato(channel, instrument);
+    ApplyAutoVibrato(channel, instrument, SeedSong);
     EXPECT_EQ(channel.periodOffset, 1000 + expected);
 }
 
@@ -148,7 +152,7 @@ TEST(AutoVibratoTest, DepthGrowsOverTheSweepAndTheOffsetIsFloored) {
     std::vector<int> offsets;
     for (int tick = 0; tick < 6; ++tick) {
         channel.periodOffset = 0;
-        ApplyAutoVibrato(channel, instrument);
+        ApplyAutoVibrato(channel, instrument, SeedSong);
         offsets.push_back(channel.periodOffset);
     }
     // 640 x sweep / 4, shifted right by 6.
@@ -159,7 +163,7 @@ TEST(AutoVibratoTest, DepthGrowsOverTheSweepAndTheOffsetIsFloored) {
     instrument.vibratoSweep = 0;
     channel.autoVibratoPosition = 1;
     channel.periodOffset = 0;
-    ApplyAutoVibrato(channel, instrument);
+    ApplyAutoVibrato(channel, instrument, SeedSong);
     EXPECT_EQ(channel.periodOffset, -1); // floor(-1 / 64), not truncation to 0
 }
 
@@ -168,7 +172,7 @@ TEST(AutoVibratoTest, PhaseAdvancesByTheRateAndWraps) {
     instrument.vibratoRate = 100;
     MusicChannel channel{};
     channel.autoVibratoPosition = 200;
-    ApplyAutoVibrato(channel, instrument);
+    ApplyAutoVibrato(channel, instrument, SeedSong);
     EXPECT_EQ(channel.autoVibratoPosition, 44);
     EXPECT_EQ(channel.updateFlags, FrequencyChanged); // also without depth
 }

@@ -111,10 +111,10 @@ TEST(SongEnd, IsGivenUpWhenTheHostAsks) {
     };
     OwnedSong song = LoadXm(WriteXm(module));
     SetOutputFormat(Rate);
-    EXPECT_EQ(MeasureSong(song.get(), NoLimit, {stopAtOnce, &asked}), std::nullopt);
+    EXPECT_EQ(MeasureSong(song.get(), NoLimit, nullptr, {stopAtOnce, &asked}), std::nullopt);
     EXPECT_EQ(asked, 1);
     auto goOn = [](void*) { return 0; };
-    EXPECT_EQ(MeasureSong(song.get(), NoLimit, {goOn, nullptr}), 8 * FramesPerRow);
+    EXPECT_EQ(MeasureSong(song.get(), NoLimit, nullptr, {goOn, nullptr}), 8 * FramesPerRow);
 }
 
 TEST(SongTracker, ReportsTheRowEachTickPlays) {

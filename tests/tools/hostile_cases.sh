@@ -108,11 +108,10 @@ got=$("$xmplay" -q -o /dev/stdout "$module" | wav_frames)
 [[ $got == "$expected" ]] || fail "-o /dev/stdout: $got frames read, not $expected"
 
 # A file made under the output's name while a render goes on is kept; the render fails.
-"$xmplay" -q --loop -t 3600 -r 96000 -o "$work/race.wav" "$module" 2>"$work/stderr" &
+"$xmplay" -q --loop -t 1800 -r 96000 -o "$work/race.wav" "$module" 2>"$work/stderr" &
 pid=$!
 until [[ -n $(find "$work" -name '.race.wav.*.part' -size +0) ]]; do sleep 0.01; done
 echo "made meanwhile" >"$work/race.wav"
-kill -INT "$pid"
 wait "$pid"
 [[ $? == 1 ]] || fail "race: xmplay did not fail"
 [[ $(cat "$work/race.wav") == "made meanwhile" ]] || fail "race: the file made meanwhile was replaced"

@@ -316,8 +316,9 @@ TEST_F(IntroRecordTest, StopSignalsEndTheRunAfterAFrameWithCompleteFiles) {
         kill(recorder, signal);
         int status = 0;
         waitpid(recorder, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        // Ended by the signal, as the shell expects of a program it stopped.
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), signal);
         std::string err = ReadFile(folder / "stderr.txt");
         EXPECT_THAT(err, StartsWith("intro-record: stopped by SIG"));
         EXPECT_THAT(err, HasSubstr("the files are complete"));
@@ -329,6 +330,20 @@ TEST_F(IntroRecordTest, StopSignalsEndTheRunAfterAFrameWithCompleteFiles) {
         ASSERT_GT(wav.size(), 44u);
         EXPECT_EQ(Long(wav, 40), wav.size() - 44);
         EXPECT_EQ(Long(wav, 4), wav.size() - 8);
+    }
+}
+
+// Past the file size limit a write fails as any other does: SIGXFSZ does not end the program.
+TEST_F(IntroRecordTest, AFileBeyondTheSizeLimitIsAFailedWrite) {
+    for (const char* output : {"a.wav", "v.y4m"}) {
+        SCOPED_TRACE(output);
+        std::string option = fs::path(output).extension() == ".wav" ? "--wav " : "--y4m ";
+        Result result = Record("--seconds 5 " + option + output, "ulimit -f 64; ");
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_THAT(result.err, StartsWith("intro-record: "));
+        EXPECT_THAT(result.err, HasSubstr("File too large"));
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
+        EXPECT_FALSE(fs::exists(folder / output));
     }
 }
 

@@ -77,6 +77,11 @@ class Session:
         found = re.search(r"order (\d+)/", self.status())
         return int(found.group(1)) if found else -1
 
+    def seconds(self):
+        """The time shown, in seconds."""
+        found = re.match(r"(?:paused )?(\d+):(\d\d) ", self.status())
+        return int(found.group(1)) * 60 + int(found.group(2)) if found else -1
+
     def played_bytes(self):
         return os.path.getsize(self.capture) if os.path.exists(self.capture) else 0
 
@@ -125,6 +130,14 @@ s.type("\x1b[C")
 check(s.order() == order + 1, f"right arrow: order {s.order()} after {order}")
 s.type("\x1b[D")
 check(s.order() == order, f"left arrow: order {s.order()}, not {order}")
+# Keys repeated faster than the device answers: every jump counts. The time shown is where the
+# song is: about seven seconds an order.
+s.type("\x1b[C" * 4, 1.0)
+check(s.order() == order + 4, f"four quick right arrows: order {s.order()} after {order}")
+check(5 * (order + 4) <= s.seconds() <= 9 * (order + 5),
+      f"order {s.order()} shown at {s.seconds()} s into the song")
+s.type("\x1b[D" * 4, 1.0)
+check(s.order() == order, f"four quick left arrows: order {s.order()}, not {order}")
 
 s.type("1", 0.3)
 check("channel 1 muted" in s.text(), "1 does not mute channel 1")
@@ -150,15 +163,22 @@ s = Session([MPH])
 time.sleep(0.5)
 s.process.send_signal(signal.SIGTERM)
 status, restored = s.finish()
-check(status == 128 + signal.SIGTERM, f"SIGTERM: exit status {status}")
+check(status == -signal.SIGTERM, f"SIGTERM: exit status {status}, not by the signal")
 check(restored, "the terminal is not given back as it was after SIGTERM")
 
-# The status line fits the terminal, the last column left free; -s starts at an order.
+# The status line and the key list fit the terminal, the last column left free; -s starts at an
+# order.
 for columns in (40, 80, 200):
     s = Session(["-s", "5", "-t", "1", MPH], columns)
+    for _ in range(100):  # the key once xmplay reads keys, so that it is not echoed
+        if s.status():
+            break
+        time.sleep(0.05)
+    s.type("?", 0)
     status, _ = s.finish()
     check(status == 0, f"{columns} columns: exit status {status}")
     check(widest(s.text()) < columns, f"{columns} columns: a line of {widest(s.text())}")
+    check("this list" in s.text(), f"{columns} columns: ? shows no key list")
     check(s.order() == 5, f"-s 5 plays order {s.order()}")
 
 # n and p move through the list; a file that fails is skipped and makes the exit status 1.

@@ -28,7 +28,7 @@ while IFS='|' read -r what command status says file; do
   [[ $file == - || ! -e $file ]] || fail "$what: left $file"
 done <<TABLE
 WAV to /dev/full|"$xmplay" -q -o /dev/full "$module"|1|^xmplay: cannot write /dev/full: No space left on device$|-
-WAV beyond the file size limit|ulimit -f 64; trap '' XFSZ; "$xmplay" -q -o "$work/cut.wav" "$module"|1|^xmplay: cannot write .*: File too large$|$work/cut.wav
+WAV beyond the file size limit|ulimit -f 64; "$xmplay" -q -o "$work/cut.wav" "$module"|1|^xmplay: cannot write .*: File too large$|$work/cut.wav
 --info into /dev/full|"$xmplay" -i "$module" >/dev/full|1|^xmplay: cannot write to standard output: No space left on device$|-
 --help into /dev/full|"$xmplay" --help >/dev/full|1|^xmplay: cannot write to standard output: No space left on device$|-
 TABLE
@@ -45,7 +45,7 @@ start_long_render() {
 }
 
 # Each signal that ends a program finishes the file as Ctrl-C does.
-for signal in INT TERM HUP QUIT PIPE; do
+for signal in INT TERM HUP QUIT PIPE USR1 ALRM; do
   wav=$work/$signal.wav
   start_long_render "$wav"
   kill -"$signal" "$pid"
@@ -55,6 +55,47 @@ for signal in INT TERM HUP QUIT PIPE; do
   [[ $got == "$expected" ]] || fail "SIG$signal: exit status $got, not $expected"
   valid_wav "$wav" || fail "SIG$signal: $wav is no valid WAV file"
 done
+
+# FLAC and bare samples hold more than a WAV file: a render longer than a WAV file's room starts,
+# and Ctrl-C finishes it.
+for name in long.flac long.raw; do
+  "$xmplay" -q --loop -t 30000 -o "$work/$name" "$module" 2>"$work/stderr" &
+  pid=$!
+  until [[ -n $(find "$work" -name ".$name.*.part" -size +0) ]] || ! kill -0 "$pid" 2>/dev/null; do
+    sleep 0.01
+  done
+  kill -INT "$pid"
+  wait "$pid"
+  got=$?
+  [[ $got == 130 ]] || fail "$name for 30000 s: exit status $got, not 130: $(cat "$work/stderr")"
+  [[ -s $work/$name ]] || fail "$name for 30000 s: no file"
+done
+
+# A signal while the song's end is looked for, after the temporary file is made and before any
+# sample is rendered, leaves no file. The module makes the search last a second or two: 4
+# channels of one row, each cell a note and a volume slide, speed and tempo 65535.
+python3 - "$work/slow.xm" <<'PY'
+import struct, sys
+channels, rows = 4, 1
+header = struct.pack("<HHHHHHHH", 1, 0, channels, 1, 0, 1, 65535, 65535) + bytes(256)
+cells = bytes([49, 0, 0, 0x0A, 0x01]) * (channels * rows)
+pattern = struct.pack("<IBHH", 9, 0, rows, len(cells)) + cells
+with open(sys.argv[1], "wb") as module:
+    module.write(b"Extended Module: " + b"slow".ljust(20) + b"\x1a" + b"gen".ljust(20) +
+                 struct.pack("<HI", 0x0104, 20 + len(header)) + header + pattern)
+PY
+"$xmplay" -o "$work/slow.wav" "$work/slow.xm" 2>/dev/null &
+pid=$!
+until [[ -n $(find "$work" -name '.slow.wav.*.part') ]] || ! kill -0 "$pid" 2>/dev/null; do
+  sleep 0.01
+done
+kill -TERM "$pid"
+wait "$pid"
+got=$?
+[[ $got == 143 ]] || fail "SIGTERM while the song's end was looked for: exit status $got, not 143"
+[[ -z $(find "$work" -name '.slow.wav.*.part') ]] ||
+  fail "SIGTERM while the song's end was looked for left $(find "$work" -name '.slow.wav.*.part')"
+rm -f "$work/slow.wav"
 
 # Files already there: the module itself, under its own name or another (a hard link, a symbolic
 # link), even with --force, and any other file without --force. Each is refused and kept as it was.

@@ -93,6 +93,7 @@ TEST(RenderToWav, WritesTheFramesThePlayerRendersBlockAfterBlock) {
     HostSong song = LoadCorpusModule("song1.xm");
     ASSERT_NE(played, nullptr);
     ASSERT_NE(song, nullptr);
+    played->profile = ProfileFt2; // the host API's songs play ft2
     for (std::int32_t rate : {Rate, 22050}) {
         std::vector<std::int16_t> reference = PlayerFirstBuffer(played.get(), rate);
         // Not a whole number of blocks.

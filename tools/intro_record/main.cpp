@@ -10,6 +10,7 @@
 #include "y4m_writer.h"
 
 #include "intro/show_cycle.h"
+#include "platform/end_by_signal.h"
 #include "platform/headless.h"
 #include "shell/frame_pace.h"
 
@@ -261,11 +262,14 @@ int main(int argc, char** argv) {
     CatchStopSignals();
     // A thread or memory refused on the way is one line; the files are removed as the recording
     // unwinds.
+    int status = ExitFailed;
     try {
-        return Record(options);
+        status = Record(options);
     } catch (const std::system_error& refusal) {
-        return Recorder::Fail("the system refused a thread: " + refusal.code().message());
+        status = Recorder::Fail("the system refused a thread: " + refusal.code().message());
     } catch (const std::bad_alloc&) {
-        return Recorder::Fail("out of memory");
+        status = Recorder::Fail("out of memory");
     }
+    platform::EndBySignal(StopSignal());
+    return status;
 }

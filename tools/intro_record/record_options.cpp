@@ -35,7 +35,8 @@ const char* const RecordUsage =
     "An existing file is never written over without --force, and no two outputs may be one file.\n"
     "Each file is written under a temporary name beside it and takes its name when complete.\n"
     "On SIGINT, SIGTERM, SIGHUP or SIGQUIT the recording stops after the current frame and\n"
-    "leaves complete files. An output that cannot be written completely is removed.\n";
+    "leaves complete files; then the signal ends the program. An output that cannot be written\n"
+    "completely is removed.\n";
 
 namespace {
 

@@ -44,7 +44,10 @@ EMSCRIPTEN_KEEPALIVE int WebPlayStart(const std::uint8_t* bytes, std::int32_t si
     moduleBytes.assign(bytes, bytes + (size > 0 ? size : 0));
     kavrin_serve_memory(moduleBytes.data(), moduleBytes.size());
     playing = SongLoad("dropped.xm", nullptr);
-    return playing != nullptr && SongPlay(playing);
+    if (playing == nullptr)
+        return 0;
+    playing->profile = ProfileFt2; // music dropped on the page plays as FastTracker 2 plays it
+    return SongPlay(playing);
 }
 
 // What is heard now: order position, pattern, row and the pattern's rows, and the song's length

@@ -1,5 +1,7 @@
 #include "interrupt.h"
 
+#include "platform/end_by_signal.h"
+
 #include <atomic>
 #include <csignal>
 
@@ -10,24 +12,52 @@ namespace {
 std::atomic<int> caughtSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
 
-// SIGPIPE too: a write into a closed pipe then fails as a write, and the file is finished. Windows
-// has only the first two.
-#ifdef _WIN32
-constexpr int CaughtSignals[] = {SIGINT, SIGTERM};
-#else
-constexpr int CaughtSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
-#endif
-
 extern "C" void OnInterrupt(int signal) {
     caughtSignal.store(signal);
 }
 
+#ifndef _WIN32
+// SIGPIPE too: a write into a closed pipe then fails as a write, and the file is finished.
+constexpr int CaughtSignals[] = {
+    SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,   SIGUSR1,
+    SIGUSR2,   SIGALRM, SIGPOLL, SIGPROF, SIGVTALRM, SIGXCPU,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+
+void Catch(int signal) {
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+}
+#endif
+
 } // namespace
+
+#ifdef _WIN32
+
+void CatchInterrupts() {
+    for (int signal : {SIGINT, SIGTERM})
+        std::signal(signal, OnInterrupt);
+}
+
+#else
 
 void CatchInterrupts() {
     for (int signal : CaughtSignals)
-        std::signal(signal, OnInterrupt);
+        Catch(signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+        Catch(signal);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
+
+#endif
 
 bool Interrupted() {
     return caughtSignal.load() != 0;
@@ -35,6 +65,10 @@ bool Interrupted() {
 
 int InterruptedStatus() {
     return 128 + caughtSignal.load();
+}
+
+void EndByInterrupt() {
+    platform::EndBySignal(caughtSignal.load());
 }
 
 } // namespace xmplay

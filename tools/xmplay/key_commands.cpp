@@ -1,5 +1,8 @@
 #include "key_commands.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace xmplay {
 
 namespace {
@@ -83,15 +86,47 @@ Command CommandFor(const KeyPress& press) {
     }
 }
 
-std::string KeyList() {
-    return "keys:  q, Esc   quit\n"
-           "       space    pause / go on\n"
-           "       left     previous order    right  next order\n"
-           "       p        previous module   n      next module\n"
-           "       1-9, 0   mute / unmute channel 1-10\n"
-           "       !        unmute all channels\n"
-           "       l        looping on / off\n"
-           "       h, ?     this list";
+std::string KeyList(int width) {
+    struct KeyHelp {
+        const char* keys;
+        const char* does;
+        bool pairedWithNext; // shares a line with the next where there is room
+    };
+    static constexpr KeyHelp Keys[] = {
+        {"q, Esc", "quit", false},
+        {"space", "pause / go on", false},
+        {"left", "previous order", true},
+        {"right", "next order", false},
+        {"p", "previous module", true},
+        {"n", "next module", false},
+        {"1-9, 0", "mute / unmute channel 1-10", false},
+        {"!", "unmute all channels", false},
+        {"l", "looping on / off", false},
+        {"h, ?", "this list", false},
+    };
+    // The widest line of two columns: the indent, then "left     previous order    right  next
+    // order".
+    constexpr int TwoColumns = 52;
+    auto padded = [](const char* text, std::size_t size) {
+        std::string padded = text;
+        padded.resize(std::max(size, padded.size() + 1), ' ');
+        return padded;
+    };
+    const bool wide = width >= TwoColumns;
+    std::string list = wide ? "keys:  " : "keys:\n";
+    for (std::size_t i = 0; i < std::size(Keys); ++i) {
+        std::string line = (wide && i > 0 ? "       " : "") + padded(Keys[i].keys, 9);
+        if (wide && Keys[i].pairedWithNext) {
+            line += padded(Keys[i].does, 18) + padded(Keys[i + 1].keys, 7) + Keys[i + 1].does;
+            ++i;
+        } else {
+            line += Keys[i].does;
+        }
+        if (static_cast<int>(line.size()) > width)
+            line.resize(static_cast<std::size_t>(std::max(width, 0)));
+        list += line + (i + 1 < std::size(Keys) ? "\n" : "");
+    }
+    return list;
 }
 
 } // namespace xmplay

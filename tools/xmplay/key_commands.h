@@ -40,7 +40,8 @@ struct Command {
 
 Command CommandFor(const KeyPress& press);
 
-// The one-screen list of the keys.
-std::string KeyList();
+// The one-screen list of the keys, in lines of at most width characters: two columns where
+// they fit, else one, else cut.
+std::string KeyList(int width);
 
 } // namespace xmplay

@@ -1,6 +1,6 @@
 // The keys typed while a module plays, from standard input when it is a terminal: the terminal is
 // switched to reading key by key without echo meanwhile, and given back as it was, with nothing
-// typed left over for the shell, however the program ends short of a crash.
+// typed left over for the shell, however the program ends, and while it is stopped (Ctrl-Z).
 #pragma once
 
 #include "key_commands.h"

@@ -9,6 +9,7 @@
 #include "terminal_line.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -58,9 +59,65 @@ void ToggleChannel(int channel, int channels, ListenerSettings& settings, Termin
     line.Print(name + (muted ? " muted" : " on"));
 }
 
+// The order the last jump asked for, until the device plays it: a key repeated faster than the
+// device answers goes on from there, not from the order still heard.
+class Jumps {
+  public:
+    // Jumps by step orders from the last one asked for, or the one heard: back no further than
+    // the first order's start, on no further than the last order.
+    void By(std::int32_t step, const kavrin_position& heard) {
+        if (heard.order == asked || Clock::now() - when > Patience)
+            asked = NoJump;
+        std::int32_t order = std::max((asked == NoJump ? heard.order : asked) + step, 0);
+        if (kavrin_jump_order(order) != KAVRIN_OK)
+            return;
+        asked = order;
+        when = Clock::now();
+    }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    // Far longer than the device takes to play a jump, should it never show (an order that
+    // plays no row).
+    static constexpr auto Patience = std::chrono::seconds(1);
+
+    static constexpr std::int32_t NoJump = -1;
+
+    std::int32_t asked = NoJump;
+    Clock::time_point when;
+};
+
+// Where in the song the heard sound lies, as the peers show it: the place of the row heard in the
+// song from its start, and the time heard since that row began. A row the song does not reach
+// from its start (after a jump) goes on from the last one it does.
+class SongClock {
+  public:
+    explicit SongClock(const std::vector<std::int64_t>& rowFrames) : rowFrames(rowFrames) {}
+
+    std::int64_t At(const kavrin_position& heard, std::int64_t heardFrame) {
+        if (heard.order != order || heard.row != row) {
+            order = heard.order;
+            row = heard.row;
+            std::size_t slot =
+                static_cast<std::size_t>(order) * 256 + static_cast<std::size_t>(row);
+            std::int64_t rowFrame = slot < rowFrames.size() ? rowFrames[slot] : -1;
+            songFrame = rowFrame >= 0 ? rowFrame : songFrame + heardFrame - since;
+            since = heardFrame;
+        }
+        return songFrame + heardFrame - since;
+    }
+
+  private:
+    const std::vector<std::int64_t>& rowFrames;
+    std::int32_t order = -1;
+    std::int32_t row = -1;
+    std::int64_t songFrame = 0; // where the row lies in the song
+    std::int64_t since = 0;     // the frame heard when it began
+};
+
 // Carries out a key's command; the step to take when it leaves the module.
 std::optional<NextStep> Carry(Command command, const kavrin_position& heard, const Song& song,
-                              ListenerSettings& settings, TerminalLine& line) {
+                              ListenerSettings& settings, TerminalLine& line, Jumps& jumps) {
     switch (command.action) {
     case Action::None:
         break;
@@ -75,11 +132,10 @@ std::optional<NextStep> Carry(Command command, const kavrin_position& heard, con
         kavrin_pause(settings.paused);
         break;
     case Action::PreviousOrder:
-        kavrin_jump_order(std::max(heard.order - 1, 0));
+        jumps.By(-1, heard);
         break;
     case Action::NextOrder:
-        if (heard.order + 1 < song.songLength)
-            kavrin_jump_order(heard.order + 1);
+        jumps.By(1, heard);
         break;
     case Action::ToggleChannel:
         ToggleChannel(command.channel, song.channelCount, settings, line);
@@ -96,7 +152,7 @@ std::optional<NextStep> Carry(Command command, const kavrin_position& heard, con
         line.Print(settings.looping ? "looping on" : "looping off");
         break;
     case Action::ShowKeys:
-        line.Print(KeyList());
+        line.Print(KeyList(line.Width()));
         break;
     }
     return std::nullopt;
@@ -105,8 +161,8 @@ std::optional<NextStep> Carry(Command command, const kavrin_position& heard, con
 } // namespace
 
 LiveResult PlayLive(const ModuleBytes& module, const std::string& modulePath,
-                    const Options& options, const SongSummary& summary, KeyboardInput& keys,
-                    ListenerSettings& settings) {
+                    const Options& options, const SongSummary& summary, const SongMap& map,
+                    KeyboardInput& keys, ListenerSettings& settings) {
     ServeModuleBytes(module);
     kavrin_set_buffer_length(BufferLengthMs);
     if (auto problem = OpenAudioDevice(options.rate))
@@ -115,26 +171,30 @@ LiveResult PlayLive(const ModuleBytes& module, const std::string& modulePath,
     playback.song = SongLoad(modulePath.c_str(), nullptr);
     if (playback.song == nullptr)
         return {Fail(ExitFailed, modulePath + " is a damaged XM module")};
+    playback.song->profile = static_cast<std::uint8_t>(options.profile);
     if (!Start(playback.song, options.startOrder, settings))
         return {Fail(ExitFailed, "cannot start playing: out of memory or threads")};
 
     std::optional<std::int64_t> limit;
     if (options.seconds)
         limit = std::llround(*options.seconds * options.rate);
+    Jumps jumps;
+    SongClock clock(map.rowFrames);
     TerminalLine line(!options.quiet, TerminalLine::Streams::ErrorOrOutput);
     line.Print(FormatSongHeading(summary, line.Width()));
     for (;;) {
         kavrin_position heard{};
         kavrin_audible_position(&heard);
         auto frame = static_cast<std::int64_t>(std::llround(heard.seconds * options.rate));
-        bool ended = (!settings.looping && kavrin_audible_end()) || (limit && frame >= *limit);
-        // The block that holds the end is played whole: the display stops at the end.
-        if (ended && summary.lengthFrames)
-            frame = std::min(frame, *summary.lengthFrames);
+        bool songEnded = !settings.looping && kavrin_audible_end();
+        bool ended = songEnded || (limit && frame >= *limit);
+        // After the end the song stands at the row it would play again: the display stays at
+        // the end.
+        std::int64_t songFrame = songEnded && map.length ? *map.length : clock.At(heard, frame);
         const std::string label = settings.paused ? "paused " : "";
         std::string status =
-            label + FormatPlayStatus({.frame = frame,
-                                      .totalFrames = summary.lengthFrames,
+            label + FormatPlayStatus({.frame = songFrame,
+                                      .totalFrames = map.length,
                                       .rate = options.rate,
                                       .row = heard,
                                       .songLength = playback.song->songLength},
@@ -151,7 +211,7 @@ LiveResult PlayLive(const ModuleBytes& module, const std::string& modulePath,
         std::optional<KeyPress> press = keys.Wait(static_cast<int>(waitMs));
         if (!press)
             continue;
-        if (auto step = Carry(CommandFor(*press), heard, *playback.song, settings, line)) {
+        if (auto step = Carry(CommandFor(*press), heard, *playback.song, settings, line, jumps)) {
             line.Finish(status);
             return {ExitDone, *step};
         }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace xmplay {
 
@@ -19,6 +20,13 @@ struct ListenerSettings {
     std::uint32_t mutedChannels = 0; // bit i: channel i
 };
 
+// Where each row lies in the song (kavrin_song_rows), for the display; the song's length when
+// found.
+struct SongMap {
+    std::vector<std::int64_t> rowFrames;
+    std::optional<std::int64_t> length;
+};
+
 enum class NextStep { NextModule, PreviousModule, Quit };
 
 struct LiveResult {
@@ -27,9 +35,10 @@ struct LiveResult {
 };
 
 // Plays the module below the song's heading until its end (with looping, until the time limit or
-// never), an interrupt or a key that leaves it.
+// never), an interrupt or a key that leaves it. The display shows where in the song the row heard
+// lies, and the song's length.
 LiveResult PlayLive(const ModuleBytes& module, const std::string& modulePath,
-                    const Options& options, const SongSummary& summary, KeyboardInput& keys,
-                    ListenerSettings& settings);
+                    const Options& options, const SongSummary& summary, const SongMap& map,
+                    KeyboardInput& keys, ListenerSettings& settings);
 
 } // namespace xmplay

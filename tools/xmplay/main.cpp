@@ -45,28 +45,46 @@ std::optional<std::int64_t> TimeLimit(const Options& options) {
     return std::llround(*options.seconds * options.rate);
 }
 
-// The frames before the song would repeat itself, when they can be found. A caught signal ends
-// the search at once.
+// The song's search for its end asks this: a caught signal ends it at once.
+int SearchInterrupted(void*) {
+    return Interrupted() ? 1 : 0;
+}
+
+// The frames before the song would repeat itself, when they can be found.
 std::optional<std::int64_t> SongLength(kavrin_song* song, const Options& options,
                                        double maxSeconds) {
     std::int64_t frames = 0;
-    auto interrupted = [](void*) { return Interrupted() ? 1 : 0; };
-    if (kavrin_song_length_stoppable(song, options.rate, maxSeconds, &frames, interrupted,
-                                     nullptr) != KAVRIN_OK)
+    if (kavrin_song_rows_stoppable(song, options.rate, maxSeconds, &frames, nullptr,
+                                   SearchInterrupted, nullptr) != KAVRIN_OK)
         return std::nullopt;
     return frames;
 }
 
-// Where playback stops: the song's end unless it loops, cut to the time limit; nullopt: never.
-std::optional<std::int64_t> StopFrame(kavrin_song* song, const Options& options) {
+// Where playback stops: the song's end (length, when found) unless it loops, cut to the time
+// limit; nullopt: never. The song is measured from its beginning only.
+std::optional<std::int64_t> StopFrame(const Options& options, std::optional<std::int64_t> length) {
     std::optional<std::int64_t> limit = TimeLimit(options);
-    // The song is measured from its beginning only.
-    if (options.loop || options.startOrder > 0)
-        return limit;
-    double searchSeconds = options.seconds.value_or(MaxSearchSeconds);
-    if (std::optional<std::int64_t> end = SongLength(song, options, searchSeconds))
-        return end;
+    bool ends = length && !options.loop && options.startOrder == 0;
+    if (ends && (!limit || *length < *limit))
+        return length;
     return limit;
+}
+
+// The song's length where StopFrame needs it, looked for no further than the time limit.
+std::optional<std::int64_t> LengthToStop(kavrin_song* song, const Options& options) {
+    if (options.loop || options.startOrder > 0)
+        return std::nullopt;
+    return SongLength(song, options, options.seconds.value_or(MaxSearchSeconds));
+}
+
+// Where each row lies in the song, and its length when found.
+SongMap MapSong(kavrin_song* song, const Options& options) {
+    SongMap map{.rowFrames = std::vector<std::int64_t>(KAVRIN_ROW_SLOTS, -1), .length = {}};
+    std::int64_t frames = 0;
+    if (kavrin_song_rows_stoppable(song, options.rate, MaxSearchSeconds, &frames,
+                                   map.rowFrames.data(), SearchInterrupted, nullptr) == KAVRIN_OK)
+        map.length = frames;
+    return map;
 }
 
 SongSummary Summarize(kavrin_song* song, const std::string& modulePath, const Options& options,
@@ -110,14 +128,11 @@ int PrintInfo(kavrin_song* song, const Options& options, std::size_t fileBytes) 
     return PrintOut(FormatModuleInfo(song, length, options.rate, fileBytes));
 }
 
-// A module cut short inside its sample data plays with silence for what is missing: said once.
-void WarnOfMissingSampleData(const kavrin_song* song, const std::string& modulePath) {
-    std::int64_t missing = kavrin_missing_sample_bytes(song);
-    if (missing > 0)
-        std::fprintf(stderr,
-                     "xmplay: %s is cut short: %lld bytes of sample data are missing and play as "
-                     "silence\n",
-                     modulePath.c_str(), static_cast<long long>(missing));
+// A module cut short plays as far as it goes: where it ends is said once.
+void WarnOfDamage(const kavrin_song* song, const std::string& modulePath) {
+    const char* warning = kavrin_load_warning(song);
+    if (*warning != 0)
+        std::fprintf(stderr, "xmplay: %s: %s\n", modulePath.c_str(), warning);
 }
 
 // The stereo separation and gain of everything played or rendered.
@@ -137,13 +152,15 @@ int Render(kavrin_song* song, const Options& options, const SongSummary& summary
     if (*format == SampleFormat::Flac && !FlacSupported())
         return Fail(ExitUsage, "FLAC output is not supported in this build: name it .wav or .raw");
     std::optional<std::int64_t> limit = TimeLimit(options);
-    if (limit && *limit > WavWriter::MaxFrames)
-        return Fail(ExitUsage,
-                    "too long for a WAV file at " + std::to_string(options.rate) + " Hz: at most " +
-                        std::to_string(WavWriter::MaxFrames / options.rate) + " seconds");
+    const std::int64_t room = MostFrames(*format);
+    if (limit && *limit > room)
+        return Fail(ExitUsage, std::string("too long for a ") + FormatName(*format) + " file at " +
+                                   std::to_string(options.rate) + " Hz: at most " +
+                                   std::to_string(room / options.rate) + " seconds");
     // The song's end is found as it is rendered; a song that never repeats itself ends with the
-    // file's room.
-    RenderLength length{.frameLimit = limit.value_or(WavWriter::MaxFrames),
+    // file's room, or after a day of sound.
+    const auto day = static_cast<std::int64_t>(MaxSearchSeconds) * options.rate;
+    RenderLength length{.frameLimit = limit.value_or(std::min(room, day)),
                         .stopAtSongEnd = !options.loop,
                         .startOrder = options.startOrder};
     TerminalLine line(!options.quiet, TerminalLine::Streams::ErrorOnly);
@@ -184,9 +201,13 @@ int Render(kavrin_song* song, const Options& options, const SongSummary& summary
     case RenderResult::Done:
         return ExitDone;
     case RenderResult::CutAtLimit:
-        if (!limit)
-            std::fprintf(stderr, "xmplay: the song is cut after %s: a WAV file holds no more\n",
-                         FormatTime(length.frameLimit, options.rate).c_str());
+        if (!limit) {
+            std::string why = room < day
+                                  ? std::string("a ") + FormatName(*format) + " file holds no more"
+                                  : "it has not ended after a day";
+            std::fprintf(stderr, "xmplay: the song is cut after %s: %s\n",
+                         FormatTime(length.frameLimit, options.rate).c_str(), why.c_str());
+        }
         return ExitDone;
     case RenderResult::Interrupted:
         return InterruptedStatus();
@@ -228,7 +249,8 @@ std::variant<LoadedModule, int> Load(const std::string& modulePath, const Option
     SongPointer song(kavrin_load_memory(bytes.data.get(), bytes.size, &result));
     if (!song)
         return Fail(ExitFailed, LoadProblem(modulePath, result));
-    WarnOfMissingSampleData(song.get(), modulePath);
+    kavrin_set_profile(song.get(), options.profile);
+    WarnOfDamage(song.get(), modulePath);
     if (int orders = kavrin_order_count(song.get()); options.startOrder >= orders)
         return Fail(ExitFailed, modulePath + " has no order position " +
                                     std::to_string(options.startOrder) + ": it has " +
@@ -246,14 +268,17 @@ int Run(const Options& options, const std::string& modulePath, const std::string
 
     if (options.info)
         return PrintInfo(song.get(), options, module.bytes.size);
+    // Before any file is made: a signal then removes it.
+    CatchInterrupts();
     auto output = OutputFile::Prepare(outputPath, modulePath, options.force);
     if (auto* problem = std::get_if<std::string>(&output))
         return Fail(ExitFailed, *problem);
     // The song is followed to its end for the heading only when it is shown.
-    SongSummary summary =
-        Summarize(song.get(), modulePath, options,
-                  options.quiet ? TimeLimit(options) : StopFrame(song.get(), options));
-    CatchInterrupts();
+    SongSummary summary = Summarize(
+        song.get(), modulePath, options,
+        options.quiet ? TimeLimit(options) : StopFrame(options, LengthToStop(song.get(), options)));
+    if (Interrupted())
+        return InterruptedStatus();
     return Render(song.get(), options, summary, outputPath, std::get<OutputFile>(output));
 }
 
@@ -264,23 +289,35 @@ LiveResult Play(const Options& options, const std::string& modulePath, KeyboardI
     if (auto* status = std::get_if<int>(&loaded))
         return {*status};
     SongPointer& song = std::get<LoadedModule>(loaded).song;
-    std::optional<std::int64_t> stopFrame = StopFrame(song.get(), options);
+    SongMap map = MapSong(song.get(), options);
     if (Interrupted())
         return {InterruptedStatus()}; // during the search for the song's end
+    std::optional<std::int64_t> stopFrame = StopFrame(options, map.length);
     if (!stopFrame && !options.loop && options.startOrder == 0)
         std::fputs("xmplay: the song's end is unknown: it plays until stopped\n", stderr);
     SongSummary summary = Summarize(song.get(), modulePath, options, stopFrame);
     song.reset();
-    return PlayLive(std::get<LoadedModule>(loaded).bytes, modulePath, options, summary, keys,
+    return PlayLive(std::get<LoadedModule>(loaded).bytes, modulePath, options, summary, map, keys,
                     settings);
 }
 
+// A new random order for the next round, which does not start with the module that ended the
+// last.
+void ShuffleNextRound(std::vector<std::string>& modules, std::mt19937& random) {
+    std::string last = modules.back();
+    std::shuffle(modules.begin(), modules.end(), random);
+    if (modules.front() == last)
+        std::swap(modules.front(), modules.back());
+}
+
 // Plays the modules in turn, or in a random order, as the keys move through the list; with
-// --loop-all from the first again after the last, as long as a round plays one.
+// --loop-all from the first again after the last, as long as a round plays one, each round in a
+// new random order.
 int PlayList(const Options& options) {
     std::vector<std::string> modules = options.modulePaths;
+    std::mt19937 random(std::random_device{}());
     if (options.shuffle)
-        std::shuffle(modules.begin(), modules.end(), std::mt19937(std::random_device{}()));
+        std::shuffle(modules.begin(), modules.end(), random);
     // Caught before the terminal reads keys, so that these signals give it back as it was.
     CatchInterrupts();
     KeyboardInput keys;
@@ -307,14 +344,14 @@ int PlayList(const Options& options) {
         if (i == modules.size() && options.loopAll && playedOne) {
             i = 0;
             playedOne = false;
+            if (options.shuffle)
+                ShuffleNextRound(modules, random);
         }
     }
     return status;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int RunProgram(int argc, char** argv) {
     auto parsed = ParseOptions(argc, argv);
     if (auto* error = std::get_if<UsageError>(&parsed))
         return Fail(ExitUsage, error->message);
@@ -345,5 +382,14 @@ int main(int argc, char** argv) {
         if (result == ExitFailed)
             status = ExitFailed;
     }
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int status = RunProgram(argc, argv);
+    // Files finished and the terminal given back: now the signal may end the program.
+    EndByInterrupt();
     return status;
 }

@@ -66,6 +66,9 @@ std::string FormatModuleInfo(const kavrin_song* song, std::optional<std::int64_t
            Line("Orders:      ", std::to_string(kavrin_order_count(song))) +
            Line("Length:      ", lengthFrames ? FormatExactTime(*lengthFrames, rate) : "unknown") +
            Line("Tracker:     ", Tracker(song)) +
+           Line("Profile:     ", kavrin_profile(song) == KAVRIN_PROFILE_SEED
+                                     ? "seed (the intro's own player)"
+                                     : "ft2 (as FastTracker 2 plays it)") +
            Line("File size:   ", std::to_string(fileBytes) + " bytes") +
            "Instrument and sample names:\n" + Names(song);
 }

@@ -64,7 +64,8 @@ enum LongOnly {
     LoopAllOption,
     StereoOption,
     GainOption,
-    MonoOption
+    MonoOption,
+    ProfileOption
 };
 
 constexpr char ShortOptions[] = ":fqihVt:o:r:s:";
@@ -84,6 +85,7 @@ constexpr option LongOptions[] = {
     {"stereo", required_argument, nullptr, StereoOption},
     {"gain", required_argument, nullptr, GainOption},
     {"mono", no_argument, nullptr, MonoOption},
+    {"profile", required_argument, nullptr, ProfileOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -112,6 +114,14 @@ std::optional<std::string> Apply(Options& options, int flag, std::string_view va
     case GainOption:
     case MonoOption:
         return ApplyMixOption(options, flag, value);
+    case ProfileOption:
+        if (value == "ft2")
+            options.profile = KAVRIN_PROFILE_FT2;
+        else if (value == "seed")
+            options.profile = KAVRIN_PROFILE_SEED;
+        else
+            return "bad profile " + Quoted(value) + ": give ft2 or seed";
+        break;
     case LoopOption:
         options.loop = true;
         break;
@@ -228,6 +238,8 @@ std::string UsageText() {
            "      --mono             both sides the same: --stereo 0\n"
            "      --gain DB          louder or softer by DB decibels, -60 to 24 (default 0);\n"
            "                         what goes beyond full scale is clipped\n"
+           "      --profile ft2|seed how the module plays: ft2 (the default) as FastTracker 2\n"
+           "                         plays it; seed as the intro's own player, bit for bit\n"
            "  -q, --quiet            no position display or progress\n"
            "  -i, --info             print what the module holds, its length, the tracker that\n"
            "                         wrote it, its instrument and sample names, then exit\n"

@@ -1,6 +1,8 @@
 // xmplay's command line.
 #pragma once
 
+#include "player/kavrin_player.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +19,7 @@ struct Options {
     std::int32_t startOrder = 0;  // the order position playback starts at
     double stereoPercent = 100.0; // the stereo separation; 0 is mono
     double gainDb = 0.0;
+    int profile = KAVRIN_PROFILE_FT2; // how the modules play: KAVRIN_PROFILE_FT2 or _SEED
     bool loop = false;
     bool shuffle = false; // the modules in a random order
     bool loopAll = false; // the list again after its last module

@@ -10,6 +10,13 @@ namespace xmplay {
 // Wav: a WAV file; Raw: the samples alone, without a header; Flac: losslessly compressed.
 enum class SampleFormat { Wav, Raw, Flac };
 
+// The most frames a file of the format holds: a WAV file's sizes are 32-bit, a FLAC stream counts
+// its samples in 36 bits, bare samples are bounded by the file's 64-bit size alone.
+std::int64_t MostFrames(SampleFormat format);
+
+// "WAV", "raw" or "FLAC", as a message names the format.
+const char* FormatName(SampleFormat format);
+
 class SampleWriter {
   public:
     virtual ~SampleWriter() = default;

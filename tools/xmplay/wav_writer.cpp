@@ -76,7 +76,8 @@ bool WavWriter::Open(const std::string& path, std::int32_t rate, SampleFormat fo
 }
 
 bool WavWriter::Write(const std::int16_t* frames, std::int64_t frameCount) {
-    if (file == nullptr || frameCount > MaxFrames - framesWritten)
+    if (file == nullptr ||
+        frameCount > MostFrames(headerless ? SampleFormat::Raw : SampleFormat::Wav) - framesWritten)
         return false;
     auto count = static_cast<std::size_t>(frameCount);
     if (std::fwrite(frames, BytesPerFrame, count, file) != count)

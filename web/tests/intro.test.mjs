@@ -65,7 +65,8 @@ describe('the intro in headless Chromium', () => {
     const played = await pageBytes(page, 'window.intro.firstLoop');
     // Two seconds of 16-bit stereo at 44100 Hz, rounded up to whole blocks.
     assert.ok(played.length >= 2 * 44100 * 4, `only ${played.length} bytes`);
-    const rendered = await nativeRender(introModule, 3);
+    // The intro plays its music in the seed profile.
+    const rendered = await nativeRender(introModule, 3, 'seed');
     assert.ok(played.equals(rendered.subarray(0, played.length)), 'the samples differ');
   });
 

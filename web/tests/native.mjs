@@ -34,12 +34,13 @@ export function wavSamples(bytes) {
   throw new Error('the WAV file has no data chunk');
 }
 
-// xmplay -o: the module's samples, the whole song or its first `seconds`.
-export async function nativeRender(module, seconds) {
+// xmplay -o: the module's samples, the whole song or its first `seconds`, in the profile named
+// (xmplay's default, ft2, unless given).
+export async function nativeRender(module, seconds, profile = 'ft2') {
   return inTemporaryFolder(async (folder) => {
     const wav = join(folder, 'render.wav');
     const limit = seconds === undefined ? [] : ['-t', String(seconds)];
-    await run(join(nativePrograms, 'xmplay'), ['-q', ...limit, '-o', wav, module]);
+    await run(join(nativePrograms, 'xmplay'), ['-q', '--profile', profile, ...limit, '-o', wav, module]);
     return wavSamples(await readFile(wav));
   });
 }

@@ -21,6 +21,7 @@ enum Effect : std::uint8_t {
     EffectPositionJump = 11,
     EffectSetVolume = 12,
     EffectPatternBreak = 13,
+    EffectExtended = 14, // E: the parameter's high nibble is the command, below
     EffectSetSpeed = 15, // below 32 the speed, else the BPM
     EffectSetGlobalVolume = 16,
     EffectGlobalVolumeSlide = 17,
@@ -30,6 +31,23 @@ enum Effect : std::uint8_t {
     EffectMultiRetrig = 27,
     EffectTremor = 29,
     EffectExtraFinePortamento = 33,
+};
+
+// The commands of effect E, by the parameter's high nibble.
+enum ExtendedCommand : std::uint8_t {
+    ExtendedFinePortamentoUp = 0x1,
+    ExtendedFinePortamentoDown = 0x2,
+    ExtendedGlissando = 0x3,
+    ExtendedVibratoWaveform = 0x4,
+    ExtendedFinetune = 0x5,
+    ExtendedPatternLoop = 0x6,
+    ExtendedTremoloWaveform = 0x7,
+    ExtendedRetrigger = 0x9,
+    ExtendedFineVolumeUp = 0xA,
+    ExtendedFineVolumeDown = 0xB,
+    ExtendedNoteCut = 0xC,
+    ExtendedNoteDelay = 0xD,
+    ExtendedPatternDelay = 0xE,
 };
 
 // Volume column bytes: 0x10 + 0..64 sets the volume; the commands carry 0..15 in the low nibble.

@@ -79,12 +79,20 @@ struct Instrument {
     std::uint8_t vibratoDepth;
     std::uint8_t vibratoRate;
     std::uint16_t fadeout; // twice the file's value
+    // The type bits before envelopes of fewer than two points were switched off: the ft2
+    // profile keeps a one-point envelope on.
+    std::uint8_t volumeTypeAsStored;
+    std::uint8_t panningTypeAsStored;
 };
 
 // Song flag bits.
 enum : std::uint16_t { LinearFrequencies = 1 };
 
 constexpr int MaxOrders = 256;
+
+// How a Song plays. ProfileSeed, the default of a loaded Song, is this player's own dialect,
+// kept bit for bit; ProfileFt2 plays the XM format as FastTracker 2 does.
+enum : std::uint8_t { ProfileSeed = 0, ProfileFt2 = 1 };
 
 struct Song {
     Pattern* patterns;
@@ -113,4 +121,9 @@ struct Song {
     std::int32_t nextOrder;
     void (*tickCallback)(Song* song);
     SampleLoader sampleLoader;
+    std::uint8_t profile; // ProfileSeed or ProfileFt2; set before SongPlay
+    // The ft2 profile's pattern delay (EEx): the times the row is still to be played again, and
+    // whether the row being played now is such a repeat.
+    std::int32_t rowRepeats;
+    std::uint8_t repeatingRow;
 };
