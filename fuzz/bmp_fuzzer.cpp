@@ -2,7 +2,9 @@
 // bitmap resource), so every seed file reaches both readers. A picture that is read must hold
 // exactly the pixels its size says.
 #include "bmp_reader.h"
+#include "input_limit.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +28,7 @@ void CheckImage(const std::optional<platform::gdi::Image>& image) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    size = std::min(size, MaxFuzzInputBytes);
     CheckImage(platform::bmp::ReadBmpFile(data, size));
     if (size >= fileHeaderSize)
         CheckImage(platform::bmp::ReadPackedDib(data + fileHeaderSize, size - fileHeaderSize));

@@ -2,11 +2,13 @@
 // through the engine and the mixer; the sanitizers watch every access. It drives the engine
 // directly, not through the host API, to hold each input to a budget of ticks.
 #include "engine.h"
+#include "input_limit.h"
 #include "memory_module.h"
 #include "song_limits.h"
 #include "song_memory.h"
 #include "song_playback.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +40,7 @@ void BudgetedTick(Song* song) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    size = std::min(size, MaxFuzzInputBytes);
     Song* song = LoadModuleFromMemory(data, size);
     if (song == nullptr)
         return 0;

@@ -101,9 +101,12 @@ kavrin_song* kavrin_load_memory(const void* data, size_t size, int* result) {
     loaded->pcm = static_cast<std::int16_t*>(std::calloc(2 * MaxBlockFrames, sizeof(std::int16_t)));
     if (loaded->mix == nullptr || loaded->pcm == nullptr)
         return Refuse(loaded, result, KAVRIN_OUT_OF_MEMORY);
-    loaded->song = ParseXm(bytes, static_cast<std::int64_t>(size), nullptr, &loaded->names);
+    ParseFailure failure{};
+    loaded->song =
+        ParseXm(bytes, static_cast<std::int64_t>(size), nullptr, &loaded->names, &failure);
     if (loaded->song == nullptr)
-        return Refuse(loaded, result, KAVRIN_DAMAGED);
+        return Refuse(loaded, result,
+                      failure == ParseFailure::OutOfMemory ? KAVRIN_OUT_OF_MEMORY : KAVRIN_DAMAGED);
     loaded->song->profile = KAVRIN_PROFILE_FT2;
     DescribeDamage(loaded->names, loaded->loadWarning, sizeof loaded->loadWarning);
     NoteLiveSong(loaded);

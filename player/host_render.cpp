@@ -185,6 +185,11 @@ int kavrin_song_length(kavrin_song* song, int rate, double max_seconds, int64_t*
 
 int kavrin_song_rows(kavrin_song* song, int rate, double max_seconds, int64_t* frames,
                      int64_t* rows) {
+    return kavrin_song_rows_stoppable(song, rate, max_seconds, frames, rows, nullptr, nullptr);
+}
+
+int kavrin_song_rows_stoppable(kavrin_song* song, int rate, double max_seconds, int64_t* frames,
+                               int64_t* rows, int (*stop)(void* context), void* context) {
     if (song == nullptr || frames == nullptr || !(max_seconds >= 0))
         return KAVRIN_BAD_ARGUMENT;
     if (!RateAllowed(rate))
@@ -197,7 +202,8 @@ int kavrin_song_rows(kavrin_song* song, int rate, double max_seconds, int64_t* f
     std::int32_t rateBefore = outputRate;
     SetMixRate(rate);
     double limit = std::min(max_seconds * rate, 9.0e18);
-    std::optional<std::int64_t> length = MeasureSong(song->song, std::llround(limit), rows);
+    std::optional<std::int64_t> length =
+        MeasureSong(song->song, std::llround(limit), rows, {stop, context});
     RestoreMixRate(rateBefore);
     ReleasePlayer(song);
     if (!length)

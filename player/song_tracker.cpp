@@ -7,9 +7,12 @@ namespace kavrin {
 
 namespace {
 
-// About a second of work, and far more ticks than any song made to be heard plays: 256 orders of
-// 256 rows at speed 31 take some two million.
-constexpr std::int64_t MaxMeasuredTicks = std::int64_t{1} << 24;
+// A tick's work grows with the channels it updates: the search is bounded in channel-ticks, about
+// half a second of work with an effect in every cell, and more than any song made to be heard
+// plays (256 orders of 64 rows at speed 31 on 32 channels take some 16 million).
+constexpr std::int64_t MaxMeasuredChannelTicks = std::int64_t{1} << 24;
+// How often the search asks whether to give up: a few milliseconds of work at most.
+constexpr std::int64_t TicksBetweenStopChecks = 1024;
 
 } // namespace
 
@@ -91,13 +94,17 @@ bool SongTracker::MarkPlayed(std::int32_t order, std::int32_t row, std::int64_t 
 }
 
 std::optional<std::int64_t> MeasureSong(Song* song, std::int64_t limitFrames,
-                                        std::int64_t* rowFrames) {
+                                        std::int64_t* rowFrames, SearchStop stop) {
     SongResetPlayState(song);
     SongTracker tracker;
     tracker.NoteRowFrames(rowFrames);
-    for (std::int64_t ticks = 0; ticks < MaxMeasuredTicks; ++ticks) {
+    // A tick costs about one more channel's work besides its channels'.
+    std::int64_t maxTicks = MaxMeasuredChannelTicks / (song->channelCount + 1);
+    for (std::int64_t ticks = 0; ticks < maxTicks; ++ticks) {
         if (tracker.EndFrame() || tracker.Frame() >= limitFrames)
             break;
+        if (ticks % TicksBetweenStopChecks == 0 && stop.stop != nullptr && stop.stop(stop.context))
+            return std::nullopt;
         tracker.Tick(song);
     }
     if (tracker.EndFrame() && *tracker.EndFrame() < limitFrames)

@@ -77,12 +77,19 @@ class SongTracker {
     std::int64_t* rowFrames = nullptr;
 };
 
+// Asked now and then while a song is measured; true gives the search up.
+struct SearchStop {
+    int (*stop)(void* context) = nullptr;
+    void* context = nullptr;
+};
+
 // The frames the song plays before it would repeat itself, at the current output rate; nullopt
-// when it plays at least limitFrames, or when its end is not found within a bounded number of
-// ticks (a tempo stored as 65535 makes ticks one frame long). Uses the engine without the mixer:
-// the Song's play state, the channels and the voices are left as the last tick set them. With
-// rowFrames, notes there where each row is first played (see SongTracker::NoteRowFrames).
+// when it plays at least limitFrames, when its end is not found within a bounded amount of work
+// (a tempo stored as 65535 makes ticks one frame long), or when stop asks to give up. Uses the
+// engine without the mixer: the Song's play state, the channels and the voices are left as the
+// last tick set them. With rowFrames, notes there where each row is first played (see
+// SongTracker::NoteRowFrames).
 std::optional<std::int64_t> MeasureSong(Song* song, std::int64_t limitFrames,
-                                        std::int64_t* rowFrames = nullptr);
+                                        std::int64_t* rowFrames = nullptr, SearchStop stop = {});
 
 } // namespace kavrin

@@ -92,8 +92,10 @@ std::uint8_t ReadInstrument(XmReader& reader, Song* song, int instrumentIndex) {
     SeekTo(reader, Position(reader) + xm::InstrumentNameAndTypeBytes);
     std::uint16_t sampleCount = ReadU16(reader);
     // Pinned by XmLoader.SixteenSamplesLoadSeventeenFailTheWholeLoad.
-    if (sampleCount > MaxSamplesPerInstrument)
+    if (sampleCount > MaxSamplesPerInstrument) {
+        reader.damaged = true;
         return 0;
+    }
     instrument->sampleCount = sampleCount;
     std::fill(instrument->samples + sampleCount, std::end(instrument->samples), &EmptySample);
     if (sampleCount > 0)

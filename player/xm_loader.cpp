@@ -225,10 +225,15 @@ std::size_t ExpectedSongBytes(XmReader reader, const Song& song, const StoredCou
 } // namespace
 
 Song* ParseXm(const std::uint8_t* bytes, std::int64_t size, SampleLoader sampleLoader,
-              ModuleNames* names) {
+              ModuleNames* names, ParseFailure* failure) {
+    auto fail = [failure](ParseFailure why) -> Song* {
+        if (failure != nullptr)
+            *failure = why;
+        return nullptr;
+    };
     XmReader reader{bytes, size, 0, names};
     if (size < 0 || !xm::HasSignature(bytes, static_cast<std::size_t>(size)))
-        return nullptr;
+        return fail(ParseFailure::Damaged);
     if (names != nullptr) {
         ReadNameAt(reader, xm::TitleOffset, xm::TitleLength, names->title);
         ReadNameAt(reader, xm::TrackerOffset, xm::TrackerLength, names->tracker);
@@ -243,15 +248,16 @@ Song* ParseXm(const std::uint8_t* bytes, std::int64_t size, SampleLoader sampleL
     StoredCounts stored = ReadSongHeader(reader, &header);
     // Pinned by XmLimits.ModuleWithoutChannelsIsRefused.
     if (stored.channels == 0)
-        return nullptr;
+        return fail(ParseFailure::Damaged);
     CountReferencedPatterns(&header);
     Song* song = SongCreate(ExpectedSongBytes(reader, header, stored));
     if (song == nullptr)
-        return nullptr;
+        return fail(ParseFailure::OutOfMemory);
     *song = header;
     if (!ReadPatterns(reader, song, stored) || !ReadInstruments(reader, song, stored)) {
         SongFreeData(song);
-        return nullptr;
+        // Beyond what the file holds, only memory can run short.
+        return fail(reader.damaged ? ParseFailure::Damaged : ParseFailure::OutOfMemory);
     }
     return song;
 }

@@ -32,10 +32,12 @@ namespace kavrin {
 
 struct ModuleNames;
 
+enum class ParseFailure { Damaged, OutOfMemory };
+
 // The Song the size bytes hold, to be released with SongFreeData; null when they hold no module
-// it can play or memory runs out. sampleLoader is SongLoad's. When names is not null, the
-// module's names are noted in it as well.
+// it can play or memory runs out, and then *failure (when not null) says which. sampleLoader is
+// SongLoad's. When names is not null, the module's names are noted in it as well.
 Song* ParseXm(const std::uint8_t* bytes, std::int64_t size, SampleLoader sampleLoader,
-              ModuleNames* names = nullptr);
+              ModuleNames* names = nullptr, ParseFailure* failure = nullptr);
 
 } // namespace kavrin

@@ -22,6 +22,7 @@ struct XmReader {
     std::int64_t position = 0;
     ModuleNames* names = nullptr;    // where the loader notes the names, when it is asked to
     FilePart part{FilePart::Header}; // what the loader reads now
+    bool damaged = false;            // set where the file holds what cannot be played
 };
 
 std::uint8_t ReadU8(XmReader& reader);

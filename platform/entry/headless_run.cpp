@@ -1,4 +1,5 @@
 // RunWinMainHeadless: the program on the headless backend and a virtual clock.
+#include "clock.h"
 #include "platform/clock.h"
 #include "platform/headless_backend.h"
 #include "platform/wave_output.h"
@@ -9,6 +10,7 @@ namespace platform {
 
 int RunWinMainHeadless(const HeadlessRun& run) {
     ResetWindowing();
+    ForgetRefusedThreads();
     SetHeadlessCapture(run.capture, run.frames);
     UseVirtualClock(run.startTick);
     if (run.wavPath.empty())

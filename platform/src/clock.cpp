@@ -3,6 +3,7 @@
 
 #include "faults.h"
 #include "platform/clock.h"
+#include "platform/headless.h"
 #include "virtual_clock.h"
 
 #include <chrono>
@@ -11,6 +12,9 @@
 #include <system_error>
 
 namespace {
+
+std::mutex refusedMutex;
+std::string refusedThread; // why the last thread the system refused could not start
 
 std::mutex clockMutex;
 std::shared_ptr<platform::VirtualClock> virtualClock; // null: real time
@@ -109,12 +113,24 @@ std::thread StartClockedThread(std::function<void()> body) {
                 clock->Leave();
             enrolledIn = nullptr;
         });
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& refusal) {
         // The clock must not wait for a thread that never runs.
         if (clock)
             clock->Leave();
+        std::lock_guard lock(refusedMutex);
+        refusedThread = "the system refused a thread: " + refusal.code().message();
         throw;
     }
+}
+
+void ForgetRefusedThreads() {
+    std::lock_guard lock(refusedMutex);
+    refusedThread.clear();
+}
+
+std::string RefusedThreadProblem() {
+    std::lock_guard lock(refusedMutex);
+    return refusedThread;
 }
 
 } // namespace platform

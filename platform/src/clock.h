@@ -26,4 +26,7 @@ void ClockWaitElsewhere(const std::function<void()>& wait);
 // ends, so the clock cannot run ahead of it. Throws std::system_error when the system refuses.
 std::thread StartClockedThread(std::function<void()> body);
 
+// Forgets the threads the system refused (RefusedThreadProblem), as a headless run starts.
+void ForgetRefusedThreads();
+
 } // namespace platform

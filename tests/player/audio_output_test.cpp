@@ -132,6 +132,7 @@ TEST_F(AudioOutputTest, NullSongsFailAndLeaveThePlayerAlone) {
     EXPECT_EQ(currentSong, song.get());
     EXPECT_NE(fillThread, nullptr);
     EXPECT_EQ(stopRequested, 0);
+    SongStop(song.get()); // before the song is freed: its fill thread still reads it
 }
 
 TEST_F(AudioOutputTest, SongPlayRendersTheWholeBufferWithTheFirstTickAtTheFirstFrame) {
@@ -162,6 +163,7 @@ TEST_F(AudioOutputTest, ATickOfNoFramesStillEndsEveryBlock) {
     ASSERT_EQ(SoundInit(44100, 0), 1);
     OwnedSong song = CountingSong([](Song* song) { song->samplesPerTick = 0; });
     EXPECT_EQ(SongPlay(song.get()), 1);
+    SongStop(song.get()); // before the song is freed
 }
 
 // The blocks the fill thread renders in one poll, from fillIndex on.
@@ -293,6 +295,7 @@ TEST_F(AudioOutputTest, AFailedThreadStartUndoesSongPlay) {
     ExpectStopped();
     EXPECT_EQ(pcmBuffer, nullptr);
     EXPECT_EQ(SongPlay(song.get()), 1);
+    SongStop(song.get()); // before the song is freed
 }
 
 std::vector<std::uint8_t> ReadFile(const std::string& path) {

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -94,6 +96,34 @@ TEST(HostApiLoad, SaysWhyAModuleCannotBeLoaded) {
         EXPECT_EQ(result, c.result) << c.what;
     }
 }
+
+// The sanitizers reserve more address space than any limit below leaves.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && !defined(_WIN32)
+TEST(HostApiLoad, SaysWhenMemoryRunsOutRatherThanThatTheModuleIsDamaged) {
+    // 16 MB of 8-bit sample data, which the Song holds widened to twice that.
+    std::vector<std::uint8_t> bytes =
+        WriteXm(ModuleWithSamples({{.data = std::vector<std::int16_t>(16 << 20, 1)}}));
+    // In a child of its own: the limit on its memory cannot be taken back.
+    pid_t child = fork();
+    if (child == 0) {
+        rlimit room{};
+        getrlimit(RLIMIT_AS, &room);
+        std::ifstream status("/proc/self/statm");
+        std::size_t pages = 0;
+        status >> pages;
+        room.rlim_cur = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + (8 << 20);
+        int result = -1;
+        _exit(setrlimit(RLIMIT_AS, &room) == 0 &&
+                      kavrin_load_memory(bytes.data(), bytes.size(), &result) == nullptr
+                  ? result
+                  : 100);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), KAVRIN_OUT_OF_MEMORY);
+}
+#endif
 
 TEST(HostApiLoad, ReadsOnlyWhatAFileMayHoldAndNeverWaitsForAWriter) {
     std::string fifo = testing::TempDir() + "host_api_fifo";

@@ -101,6 +101,22 @@ TEST(SongEnd, IsNotFoundBeforeTheLimit) {
     EXPECT_EQ(Measure(module, 8 * FramesPerRow + 1), 8 * FramesPerRow);
 }
 
+TEST(SongEnd, IsGivenUpWhenTheHostAsks) {
+    // Asked before the first tick, the search ends there; told to go on, it finds the end.
+    XmModule module = FourRowModule({0, 1}, 2);
+    int asked = 0;
+    auto stopAtOnce = [](void* count) {
+        ++*static_cast<int*>(count);
+        return 1;
+    };
+    OwnedSong song = LoadXm(WriteXm(module));
+    SetOutputFormat(Rate);
+    EXPECT_EQ(MeasureSong(song.get(), NoLimit, nullptr, {stopAtOnce, &asked}), std::nullopt);
+    EXPECT_EQ(asked, 1);
+    auto goOn = [](void*) { return 0; };
+    EXPECT_EQ(MeasureSong(song.get(), NoLimit, nullptr, {goOn, nullptr}), 8 * FramesPerRow);
+}
+
 TEST(SongTracker, ReportsTheRowEachTickPlays) {
     OwnedSong song = LoadXm(WriteXm(FourRowModule({1, 0}, 2)));
     SetOutputFormat(Rate);

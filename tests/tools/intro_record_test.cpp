@@ -65,6 +65,16 @@ class IntroRecordTest : public ::testing::Test {
         return result;
     }
 
+    // The size of the file in the folder whose name starts with prefix; 0 while there is none.
+    std::uintmax_t BytesWritten(const std::string& prefix) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(folder, error)) {
+            if (entry.path().filename().string().rfind(prefix, 0) == 0)
+                return entry.file_size(error);
+        }
+        return 0;
+    }
+
     // The file names in a folder, sorted.
     std::vector<std::string> Names(const fs::path& in) {
         std::vector<std::string> names;
@@ -174,11 +184,11 @@ TEST_F(IntroRecordTest, RefusesBadCommandLinesAndUnwritablePathsInOneLine) {
         {"--mp4 a.mp4 --webm a.webm", 2, "only one of --mp4 and --webm"},
         {"--mp4 a.mp4 --wav a.wav", 2, "cannot be combined with --y4m or --wav"},
         {"--y4m - --wav -", 2, "only one of --y4m and --wav can write to standard output"},
-        {"--frames 5 --y4m no/such/folder/show.y4m", 1, "cannot write no/such/folder/show.y4m"},
-        {"--frames 5 --wav no/such/folder/a.wav", 1, "cannot write no/such/folder/a.wav"},
+        {"--frames 5 --y4m no/such/folder/show.y4m", 1, "cannot create no/such/folder/show.y4m"},
+        {"--frames 5 --wav no/such/folder/a.wav", 1, "cannot create no/such/folder/a.wav"},
         {"--png a-file/frames", 1, "cannot make folder a-file/frames"},
         // A frame file that cannot be written ends the run instead of leaving it running.
-        {"--frames 5 --png taken", 1, "cannot write taken/frame-000000.png"},
+        {"--frames 5 --png taken --force", 1, "cannot write taken/frame-000000.png"},
         {"--help >/dev/full", 1, "cannot write the help"},
     };
     for (const Case& c : cases) {
@@ -213,7 +223,7 @@ TEST_F(IntroRecordTest, LengthsCountFramesOfTheShowAfterFrameZero) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
-        ASSERT_EQ(Record(c.arguments + " --y4m v.y4m").exitCode, 0);
+        ASSERT_EQ(Record(c.arguments + " --y4m v.y4m --force").exitCode, 0);
         EXPECT_EQ(fs::file_size(folder / "v.y4m"), Y4mHeaderBytes + c.frames * Y4mFrameBytes);
     }
 }
@@ -299,14 +309,10 @@ TEST_F(IntroRecordTest, StopSignalsEndTheRunAfterAFrameWithCompleteFiles) {
             execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        // Some frames in, well before the cycle's end.
-        for (int wait = 0; wait < 1000; ++wait) {
-            std::error_code missing;
-            auto bytes = fs::file_size(folder / "v.y4m", missing);
-            if (!missing && bytes > 20 * Y4mFrameBytes)
-                break;
+        // Some frames in, well before the cycle's end: the video is written under a temporary
+        // name until it is complete.
+        for (int wait = 0; wait < 1000 && BytesWritten(".v.y4m.") <= 20 * Y4mFrameBytes; ++wait)
             usleep(10000);
-        }
         kill(recorder, signal);
         int status = 0;
         waitpid(recorder, &status, 0);
@@ -364,9 +370,15 @@ TEST_F(IntroRecordTest, HelpDescribesTheOptionsAndSucceeds) {
     Result result = Record("--help");
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_THAT(result.out, StartsWith("Usage: intro-record"));
-    for (const char* option : {"--frames", "--png", "--every", "--from", "--y4m"})
+    for (const char* option :
+         {"--frames", "--png", "--every", "--from", "--y4m", "--force", "--version"})
         EXPECT_THAT(result.out, HasSubstr(option));
     EXPECT_EQ(result.err, "");
+
+    Result version = Record("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_THAT(version.out, ::testing::MatchesRegex("intro-record [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+    EXPECT_EQ(Record("--version >/dev/full").exitCode, 1);
 }
 
 } // namespace

@@ -100,7 +100,7 @@ loops = [
     ("xmplay rendering", f"{XMPLAY} -q --loop -t 3600 -o {WORK}/render$i.wav {MPH}",
      lambda shell: shell.wait_for(lambda: exists(".render1.wav"))),
     ("intro-record", f"{INTRO_RECORD} --seconds 3600 --wav {WORK}/record$i.wav",
-     lambda shell: shell.wait_for(lambda: exists("record1.wav"))),
+     lambda shell: shell.wait_for(lambda: exists(".record1.wav"))),
 ]
 for what, command, started in loops:
     shell = Shell("-c", f"for i in 1 2; do {command}; echo after-$i; done; echo loop-done")

@@ -1,7 +1,9 @@
 // intro-record: runs the intro headless on a virtual clock and writes the frames it presents and
 // the music it plays.
 #include "one_core.h"
+#include "output_file.h"
 #include "png_writer.h"
+#include "progress_line.h"
 #include "record_options.h"
 #include "stop_signals.h"
 #include "video_encoder.h"
@@ -15,8 +17,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <numeric>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <variant>
 
 namespace {
 
@@ -33,20 +39,17 @@ class Recorder {
     explicit Recorder(const RecordOptions& options) : options(options) {}
 
     bool Open(std::string& error) {
-        if (!options.pngFolder.empty() && !MakeFolder(options.pngFolder, error))
-            return false;
-        if (!options.videoPath.empty()) {
-            if (!encoder.Start(options.videoPath, options.container, error))
-                return false;
-            video.Output().Adopt(encoder.TakeVideoDescriptor(), "the pipe to ffmpeg");
-            return true;
-        }
-        return options.y4mPath.empty() || video.Output().Open(options.y4mPath, error);
+        bool opened = OpenFiles(error);
+        if (!opened)
+            error = UnderFinalNames(error);
+        return opened;
     }
 
     // Where the sound device writes the music; empty: nowhere.
     std::string SoundPath() const {
-        return options.videoPath.empty() ? options.wavPath : encoder.SoundPath();
+        if (videoFile)
+            return encoder.SoundPath();
+        return wavFile ? wavFile->WritePath() : "";
     }
 
     void Take(const platform::Frame& frame) {
@@ -54,8 +57,8 @@ class Recorder {
             Write(frame);
             NoteCycle();
             lastFrame = frameIndex++;
-            if (error.empty())
-                error = platform::CaptureWaveProblem();
+            NoteSoundProblem();
+            progress.Show(frameIndex, options.cycle ? 0 : options.frames + 1);
         }
         // Ends the intro as a viewer does, also when a file cannot be written or a signal came,
         // so that the run never goes on without a recording.
@@ -67,16 +70,21 @@ class Recorder {
 
     // After the intro has ended: closes every output and says how the recording went.
     int Finish() {
-        if (error.empty())
-            error = platform::CaptureWaveProblem();
+        progress.Clear();
+        NoteSoundProblem();
         if (error.empty() && StopSignal() == 0 && !ReachedEnd())
             error = "the intro ended after " + std::to_string(frameIndex) + " frames";
         if (error.empty() && !options.pngFolder.empty() && pngsWritten == 0)
             error = "--from " + std::to_string(options.from) + " is past the last frame, " +
                     std::to_string(lastFrame);
         CloseVideo();
+        // What was recorded takes its names only once every file is complete.
+        for (auto* file : {&videoFile, &y4mFile, &wavFile}) {
+            if (error.empty() && *file)
+                error = (*file)->Commit();
+        }
         if (!error.empty())
-            return Fail(error);
+            return Fail(UnderFinalNames(error));
         if (StopSignal() != 0) {
             std::fprintf(stderr,
                          "intro-record: stopped by %s after frame %d; the files are complete\n",
@@ -92,6 +100,56 @@ class Recorder {
     }
 
   private:
+    bool OpenFiles(std::string& error) {
+        if (!options.pngFolder.empty() && !MakeFolder(options.pngFolder, error))
+            return false;
+        if (!Prepare(options.videoPath, videoFile, error) ||
+            !Prepare(options.y4mPath, y4mFile, error) || !Prepare(options.wavPath, wavFile, error))
+            return false;
+        if (videoFile) {
+            if (!encoder.Start(videoFile->WritePath(), options.container, error))
+                return false;
+            video.Output().Adopt(encoder.TakeVideoDescriptor(), "the pipe to ffmpeg");
+            return true;
+        }
+        return !y4mFile || video.Output().Open(y4mFile->WritePath(), error);
+    }
+
+    // Each file to write, checked and given a temporary name beside it; none for an empty path.
+    bool Prepare(const std::string& path, std::optional<outputs::OutputFile>& file,
+                 std::string& error) {
+        if (path.empty())
+            return true;
+        auto prepared = outputs::OutputFile::Prepare(path, "", options.force);
+        if (auto* problem = std::get_if<std::string>(&prepared)) {
+            error = *problem;
+            return false;
+        }
+        file.emplace(std::move(std::get<outputs::OutputFile>(prepared)));
+        return true;
+    }
+
+    // A message about a file under its temporary name, with its final name instead.
+    std::string UnderFinalNames(std::string message) const {
+        for (const auto* file : {&videoFile, &y4mFile, &wavFile}) {
+            if (!*file || !(*file)->Temporary())
+                continue;
+            const std::string& temporary = (*file)->WritePath();
+            for (std::size_t at; (at = message.find(temporary)) != std::string::npos;)
+                message.replace(at, temporary.size(), (*file)->FinalPath());
+        }
+        return message;
+    }
+
+    // Music that could not be written, or not played at all, fails a recording that has sound.
+    void NoteSoundProblem() {
+        if (!error.empty() || SoundPath().empty())
+            return;
+        error = platform::CaptureWaveProblem();
+        if (error.empty() && !platform::RefusedThreadProblem().empty())
+            error = "no music could be played: " + platform::RefusedThreadProblem();
+    }
+
     bool ReachedEnd() const { return options.cycle ? cycleEnded : frameIndex > options.frames; }
     bool Ended() const { return ReachedEnd() || !error.empty() || StopSignal() != 0; }
 
@@ -112,7 +170,12 @@ class Recorder {
         if (WantsPng()) {
             char name[32];
             std::snprintf(name, sizeof name, "frame-%06d.png", frameIndex);
-            if (png.Write((std::filesystem::path(options.pngFolder) / name).string(), frame, error))
+            std::string path = (std::filesystem::path(options.pngFolder) / name).string();
+            std::error_code ignored;
+            if (!options.force &&
+                std::filesystem::exists(std::filesystem::symlink_status(path, ignored)))
+                error = path + " already exists (--force writes over it)";
+            else if (png.Write(path, frame, error))
                 ++pngsWritten;
         }
         if (error.empty() && video.Output().IsOpen())
@@ -146,6 +209,10 @@ class Recorder {
     }
 
     const RecordOptions& options;
+    std::optional<outputs::OutputFile> videoFile;
+    std::optional<outputs::OutputFile> y4mFile;
+    std::optional<outputs::OutputFile> wavFile;
+    ProgressLine progress;
     VideoEncoder encoder;
     PngWriter png;
     Y4mWriter video{FramesPerSecondNumerator, FramesPerSecondDenominator};
@@ -159,11 +226,24 @@ class Recorder {
 };
 
 // Help and messages on standard output must arrive, or the program says it failed.
-int PrintHelp() {
-    std::fputs(RecordUsage, stdout);
+int PrintOut(const char* text, const char* what) {
+    std::fputs(text, stdout);
     if (std::fflush(stdout) == 0 && !std::ferror(stdout))
         return ExitDone;
-    return Recorder::Fail(std::string("cannot write the help: ") + std::strerror(errno));
+    return Recorder::Fail(std::string("cannot write the ") + what + ": " + std::strerror(errno));
+}
+
+int Record(const RecordOptions& options) {
+    std::string error;
+    Recorder recorder(options);
+    if (!recorder.Open(error))
+        return Recorder::Fail(error);
+    platform::HeadlessRun run;
+    run.capture = [&recorder](const platform::Frame& frame) { recorder.Take(frame); };
+    run.wavPath = recorder.SoundPath();
+    KeepToThisCore();
+    platform::RunWinMainHeadless(run);
+    return recorder.Finish();
 }
 
 } // namespace
@@ -176,17 +256,20 @@ int main(int argc, char** argv) {
         return ExitUsage;
     }
     if (options.help)
-        return PrintHelp();
+        return PrintOut(RecordUsage, "help");
+    if (options.version)
+        return PrintOut("intro-record " INTRO_RECORD_VERSION "\n", "version");
     CatchStopSignals();
-    Recorder recorder(options);
-    if (!recorder.Open(error))
-        return Recorder::Fail(error);
-    platform::HeadlessRun run;
-    run.capture = [&recorder](const platform::Frame& frame) { recorder.Take(frame); };
-    run.wavPath = recorder.SoundPath();
-    KeepToThisCore();
-    platform::RunWinMainHeadless(run);
-    int status = recorder.Finish();
+    // A thread or memory refused on the way is one line; the files are removed as the recording
+    // unwinds.
+    int status = ExitFailed;
+    try {
+        status = Record(options);
+    } catch (const std::system_error& refusal) {
+        status = Recorder::Fail("the system refused a thread: " + refusal.code().message());
+    } catch (const std::bad_alloc&) {
+        status = Recorder::Fail("out of memory");
+    }
     platform::EndBySignal(StopSignal());
     return status;
 }

@@ -7,10 +7,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 const char* const RecordUsage =
     "Usage: intro-record [--frames N | --seconds S | --cycle] [--png DIR [--every K] [--from F]]\n"
-    "                    [--y4m FILE] [--wav FILE] [--mp4 FILE | --webm FILE]\n"
+    "                    [--y4m FILE] [--wav FILE] [--mp4 FILE | --webm FILE] [-f]\n"
     "\n"
     "Runs the intro without a window on a virtual clock and writes what it shows and plays.\n"
     "The same options give the same bytes on every run. Frame 0 is the black screen the intro\n"
@@ -27,8 +28,12 @@ const char* const RecordUsage =
     "               44100 Hz; '-' or a pipe gets a header for a stream of unknown length)\n"
     "  --mp4 FILE   encode frames and music with ffmpeg into an MP4 video (H.264, AAC)\n"
     "  --webm FILE  the same as a WebM video (VP9, Opus)\n"
+    "  -f, --force  write over files that already exist\n"
     "  -h, --help   show this text\n"
+    "  --version    show the program's version\n"
     "\n"
+    "An existing file is never written over without --force, and no two outputs may be one file.\n"
+    "Each file is written under a temporary name beside it and takes its name when complete.\n"
     "On SIGINT, SIGTERM, SIGHUP or SIGQUIT the recording stops after the current frame and\n"
     "leaves complete files; then the signal ends the program. An output that cannot be written\n"
     "completely is removed.\n";
@@ -36,7 +41,7 @@ const char* const RecordUsage =
 namespace {
 
 enum OptionId {
-    Frames = 'f',
+    Frames = 'n',
     Seconds = 's',
     Cycle = 'c',
     Png = 'p',
@@ -46,7 +51,9 @@ enum OptionId {
     Wav = 'w',
     Mp4 = 'm',
     Webm = 'b',
-    Help = 'h'
+    Force = 'f', // also -f
+    Help = 'h',
+    Version = 'V'
 };
 
 const option longOptions[] = {
@@ -60,7 +67,9 @@ const option longOptions[] = {
     {"wav", required_argument, nullptr, Wav},
     {"mp4", required_argument, nullptr, Mp4},
     {"webm", required_argument, nullptr, Webm},
+    {"force", no_argument, nullptr, Force},
     {"help", no_argument, nullptr, Help},
+    {"version", no_argument, nullptr, Version},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -101,6 +110,23 @@ std::string Offending(char** argv) {
     return std::string("-") + static_cast<char>(optopt);
 }
 
+// Whether two outputs would be one file: by name, as two names of one file, or as standard output
+// under its own name.
+bool SameFile(const std::string& first, const std::string& second) {
+    if (first.empty() || second.empty())
+        return false;
+    auto named = [](const std::string& path) {
+        return std::filesystem::path(path == "-" ? "/dev/stdout" : path);
+    };
+    std::error_code error;
+    bool same = std::filesystem::equivalent(named(first), named(second), error);
+    if (!error)
+        return same;
+    // Neither is there yet.
+    return std::filesystem::weakly_canonical(named(first), error) ==
+           std::filesystem::weakly_canonical(named(second), error);
+}
+
 // The mistakes that would run the intro and write nothing, or not what was asked.
 bool CheckCombination(const RecordOptions& options, int lengths, bool pngOnlyOptions,
                       std::string& error) {
@@ -118,8 +144,14 @@ bool CheckCombination(const RecordOptions& options, int lengths, bool pngOnlyOpt
     else if (encodes && (!options.y4mPath.empty() || !options.wavPath.empty()))
         error = "--" + options.container + " sends the frames and the music to ffmpeg itself; " +
                 "it cannot be combined with --y4m or --wav";
+    else if (encodes && options.videoPath == "-")
+        error = "--" + options.container +
+                " writes a file that is finished at its start last: it " +
+                "cannot go to standard output (--y4m - and --wav - can)";
     else if (options.y4mPath == "-" && options.wavPath == "-")
         error = "only one of --y4m and --wav can write to standard output";
+    else if (SameFile(options.y4mPath, options.wavPath))
+        error = "--y4m and --wav name the same file, " + options.wavPath;
     return error.empty();
 }
 
@@ -131,7 +163,7 @@ bool ParseRecordOptions(int argc, char** argv, RecordOptions& options, std::stri
     optind = 0; // a fresh scan, for every call
     opterr = 0; // its mistakes are told here, in one line
     int id;
-    while ((id = getopt_long(argc, argv, ":h", longOptions, nullptr)) != -1) {
+    while ((id = getopt_long(argc, argv, ":fh", longOptions, nullptr)) != -1) {
         bool parsed = true;
         switch (id) {
         case Frames:
@@ -172,8 +204,14 @@ bool ParseRecordOptions(int argc, char** argv, RecordOptions& options, std::stri
             options.videoPath = optarg;
             options.container = id == Mp4 ? "mp4" : "webm";
             break;
+        case Force:
+            options.force = true;
+            break;
         case Help:
             options.help = true;
+            break;
+        case Version:
+            options.version = true;
             break;
         case ':':
             error = "option '" + Offending(argv) + "' needs a value";
@@ -189,5 +227,6 @@ bool ParseRecordOptions(int argc, char** argv, RecordOptions& options, std::stri
         error = std::string("unexpected argument '") + argv[optind] + "' (see --help)";
         return false;
     }
-    return options.help || CheckCombination(options, lengths, pngOnlyOptions, error);
+    return options.help || options.version ||
+           CheckCombination(options, lengths, pngOnlyOptions, error);
 }

@@ -15,7 +15,9 @@ struct RecordOptions {
     std::string wavPath;   // write the music as a WAV file here (silent when empty)
     std::string videoPath; // encode video and sound with ffmpeg into this file (none when empty)
     std::string container; // of videoPath: "mp4" or "webm"
+    bool force = false;    // write over existing files
     bool help = false;
+    bool version = false;
 };
 
 // Fills `options` from the arguments; returns false with a one-line `error` for an unknown

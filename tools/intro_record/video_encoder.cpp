@@ -50,6 +50,9 @@ std::vector<std::string> FfmpegArguments(const std::string& path, const std::str
                                        "-row-mt", "1",          "-c:a",     "libopus",   "-b:a",
                                        "128k",    "-ar",        "48000",    "-f",        "webm"};
     arguments.insert(arguments.end(), codecs.begin(), codecs.end());
+    // No version strings, random ids or dates in the file: the same recording, the same bytes.
+    for (const char* flags : {"-fflags", "-flags:v", "-flags:a"})
+        arguments.insert(arguments.end(), {flags, "+bitexact"});
     // "file:" keeps a name with a colon or a leading dash from being read as something else.
     arguments.push_back("file:" + path);
     return arguments;

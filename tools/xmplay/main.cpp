@@ -29,6 +29,7 @@
 namespace {
 
 using namespace xmplay;
+using outputs::OutputFile;
 
 // The longest a song is followed to find its end: a day.
 constexpr double MaxSearchSeconds = 86400;
@@ -44,11 +45,17 @@ std::optional<std::int64_t> TimeLimit(const Options& options) {
     return std::llround(*options.seconds * options.rate);
 }
 
+// The song's search for its end asks this: a caught signal ends it at once.
+int SearchInterrupted(void*) {
+    return Interrupted() ? 1 : 0;
+}
+
 // The frames before the song would repeat itself, when they can be found.
 std::optional<std::int64_t> SongLength(kavrin_song* song, const Options& options,
                                        double maxSeconds) {
     std::int64_t frames = 0;
-    if (kavrin_song_length(song, options.rate, maxSeconds, &frames) != KAVRIN_OK)
+    if (kavrin_song_rows_stoppable(song, options.rate, maxSeconds, &frames, nullptr,
+                                   SearchInterrupted, nullptr) != KAVRIN_OK)
         return std::nullopt;
     return frames;
 }
@@ -74,8 +81,8 @@ std::optional<std::int64_t> LengthToStop(kavrin_song* song, const Options& optio
 SongMap MapSong(kavrin_song* song, const Options& options) {
     SongMap map{.rowFrames = std::vector<std::int64_t>(KAVRIN_ROW_SLOTS, -1), .length = {}};
     std::int64_t frames = 0;
-    if (kavrin_song_rows(song, options.rate, MaxSearchSeconds, &frames, map.rowFrames.data()) ==
-        KAVRIN_OK)
+    if (kavrin_song_rows_stoppable(song, options.rate, MaxSearchSeconds, &frames,
+                                   map.rowFrames.data(), SearchInterrupted, nullptr) == KAVRIN_OK)
         map.length = frames;
     return map;
 }
@@ -283,6 +290,8 @@ LiveResult Play(const Options& options, const std::string& modulePath, KeyboardI
         return {*status};
     SongPointer& song = std::get<LoadedModule>(loaded).song;
     SongMap map = MapSong(song.get(), options);
+    if (Interrupted())
+        return {InterruptedStatus()}; // during the search for the song's end
     std::optional<std::int64_t> stopFrame = StopFrame(options, map.length);
     if (!stopFrame && !options.loop && options.startOrder == 0)
         std::fputs("xmplay: the song's end is unknown: it plays until stopped\n", stderr);

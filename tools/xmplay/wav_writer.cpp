@@ -63,14 +63,15 @@ bool WavWriter::Open(const std::string& path, std::int32_t rate, SampleFormat fo
         _setmode(_fileno(stdout), _O_BINARY); // no newline translation in the samples
 #endif
         file = stdout;
-        streaming = true;
-        failed = !headerless && !WriteHeader(file, rate, MaxFrames);
-        return !failed;
+    } else {
+        file = OpenForWriting(path);
+        if (file == nullptr)
+            return false;
     }
-    file = OpenForWriting(path);
-    if (file == nullptr)
-        return false;
-    failed = !headerless && !WriteHeader(file, rate, 0);
+    // A pipe or a terminal cannot take the sizes afterwards; standard output may be a file
+    // appended to.
+    streaming = file == stdout || std::fseek(file, 0, SEEK_CUR) != 0;
+    failed = !headerless && !WriteHeader(file, rate, streaming ? MaxFrames : 0);
     return !failed;
 }
 
@@ -89,7 +90,7 @@ bool WavWriter::Finish() {
     if (file == nullptr)
         return !failed;
     if (streaming || headerless) {
-        failed = (streaming ? std::fflush(file) : std::fclose(file)) != 0 || failed;
+        failed = (file == stdout ? std::fflush(file) : std::fclose(file)) != 0 || failed;
         file = nullptr;
         return !failed;
     }

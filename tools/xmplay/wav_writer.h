@@ -20,9 +20,9 @@ class WavWriter final : public SampleWriter {
     ~WavWriter() override;
 
     // Creates the file with a header for rate Hz (none for Raw; Flac is not written here); false
-    // when it cannot be created. The path StandardOutput streams to standard output: its header
-    // says the most a WAV file can hold, which readers take as "until the stream ends", and is
-    // not rewritten.
+    // when it cannot be created. The path StandardOutput streams to standard output; there and
+    // into a pipe or a terminal the header says the most a WAV file can hold, which readers take
+    // as "until the stream ends", and is not rewritten.
     bool Open(const std::string& path, std::int32_t rate, SampleFormat format = SampleFormat::Wav);
     // Appends frameCount frames of interleaved left/right values; false on a write error.
     bool Write(const std::int16_t* frames, std::int64_t frameCount) override;

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <system_error>
 
 namespace {
 
@@ -214,8 +215,14 @@ void OpenWindow(HWND window, const char* title, int width, int height) {
                                           (screen->fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (screen->window == nullptr)
         return;
-    screen->presenter = std::make_unique<platform::PresentThread>(Show);
-    screen->presenter->Run(MakeRenderer);
+    try {
+        screen->presenter = std::make_unique<platform::PresentThread>(Show);
+        screen->presenter->Run(MakeRenderer);
+    } catch (const std::system_error& refusal) {
+        // No thread to show frames on: as when no renderer can be made.
+        std::fprintf(stderr, "intro: no window: the system refused a thread: %s\n",
+                     refusal.code().message().c_str());
+    }
     if (screen->renderer == nullptr) {
         screen->presenter.reset();
         SDL_DestroyWindow(screen->window);

@@ -34,6 +34,11 @@ void EndHeadlessRun();
 // then removed), in one line; empty while every byte reached the file.
 std::string CaptureWaveProblem();
 
+// Why the system refused a thread the program asked for during the last headless run, in one
+// line; empty while it refused none. The program may go on without it (the intro goes on silent
+// when its music cannot play), but a recording is then not what the program makes.
+std::string RefusedThreadProblem();
+
 // Whether the cursor shows over the headless screen.
 bool HeadlessCursorVisible();
 

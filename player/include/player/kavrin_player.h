@@ -136,6 +136,11 @@ int kavrin_song_length(kavrin_song* song, int rate, double max_seconds, int64_t*
 enum { KAVRIN_ROW_SLOTS = 256 * 256 };
 int kavrin_song_rows(kavrin_song* song, int rate, double max_seconds, int64_t* frames,
                      int64_t* rows);
+/* kavrin_song_rows that gives up with KAVRIN_UNKNOWN_LENGTH once stop(context) returns nonzero:
+   it is asked every few milliseconds of the search, so that a host ends it at once on a signal
+   or a user's request. rows and stop may be null. */
+int kavrin_song_rows_stoppable(kavrin_song* song, int rate, double max_seconds, int64_t* frames,
+                               int64_t* rows, int (*stop)(void* context), void* context);
 
 /* Rendering into your own buffer. */
 
