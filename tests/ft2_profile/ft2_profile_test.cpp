@@ -1,5 +1,5 @@
-// The ft2 profile's specification: one tiny module per feature, rendered by our player and by
-// Debian's openmpt123, compared tick by tick (onsets, level, pitch, balance of each side).
+// What the ft2 profile plays, case by case: one tiny module per feature, rendered by our player
+// and by Debian's openmpt123, compared tick by tick (onsets, level, pitch, balance of each side).
 // Channel 1 of a case is panned hard left (800) and channel 2 hard right (8FF) where both play,
 // so that each side shows one channel. FT2_CASES_KEEP=DIR also writes each case's module to DIR,
 // to listen to or to render with other players.
