@@ -46,8 +46,7 @@ void SetSampleOffset(const Song& song, MusicChannel& channel, const NoteCell& ce
         return;
     Remember(channel.sampleOffset, cell.parameter);
     std::int64_t offset = std::int64_t{channel.sampleOffset} * 256;
-    std::int64_t end = std::int64_t{sample.loopStart} + sample.loopLength;
-    if (offset >= end) {
+    if (offset >= std::int64_t{sample.loopStart} + sample.loopLength) {
         channel.updateFlags &= ~StartSample;
         channel.updateFlags |= StopVoice;
         return;

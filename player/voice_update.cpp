@@ -95,7 +95,8 @@ void UpdateVoice(MusicChannel& channel, Sample& sample, const Song& song) {
         flags &= ~FrequencyChanged;
     if (flags & StartSample)
         StartVoice(voice, sample, song);
-    if (flags & VolumeChanged)
+    // ft2 works every voice's volume out once the tick has passed all channels (RefreshVolumes).
+    if ((flags & VolumeChanged) && !PlaysFt2(song))
         RefreshVoiceVolume(channel, song);
     if (flags & PanningChanged) {
         voice.finalPanning = VoicePanning(channel, song);
